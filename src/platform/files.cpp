@@ -1,0 +1,92 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// Finds `name` inside `dir` ignoring ASCII and Latin-1 case; empty when there is none.
+std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return {};
+  std::string found;
+  while (dirent* e = ::readdir(d)) {
+    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+      found = e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+}  // namespace
+
+std::string NativePath(const std::string& gameName) {
+  std::string path = gameName;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  if (path.empty() || Exists(path)) return path;
+
+  // Resolve component by component; a component that is missing even ignoring case stays as written,
+  // so a file about to be created gets the name it was given.
+  std::string out;
+  size_t pos = 0;
+  if (path[0] == '/') {
+    out = "/";
+    pos = 1;
+  }
+  while (pos <= path.size()) {
+    size_t slash = path.find('/', pos);
+    if (slash == std::string::npos) slash = path.size();
+    std::string part = path.substr(pos, slash - pos);
+    if (!part.empty()) {
+      std::string candidate = out + part;
+      if (!Exists(candidate)) {
+        std::string match = FindIgnoringCase(out.empty() ? "." : out, part);
+        if (!match.empty()) candidate = out + match;
+      }
+      out = candidate;
+      if (slash < path.size()) out += '/';
+    } else if (slash < path.size() && !out.empty() && out.back() != '/') {
+      out += '/';
+    }
+    pos = slash + 1;
+  }
+  return out;
+}
+
+std::string NarrowLatin1(const WCHAR* text) {
+  std::string out;
+  if (!text) return out;
+  for (; *text; ++text) out.push_back(*text < 256 ? char(*text) : '?');
+  return out;
+}
+
+std::u16string WidenLatin1(const std::string& text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) out.push_back(char16_t(c));
+  return out;
+}
+
+std::string NativePath(const WCHAR* gameName) { return NativePath(NarrowLatin1(gameName)); }
+
+FILE* OpenGameFile(const std::string& gameName, const char* mode) {
+  if (gameName.empty() || !mode) return nullptr;
+  std::string m;
+  for (const char* p = mode; *p; ++p)
+    if (*p != 't') m.push_back(*p);   // text and binary are the same here
+  return std::fopen(NativePath(gameName).c_str(), m.c_str());
+}
+
+FILE* OpenGameFile(const WCHAR* gameName, const WCHAR* mode) {
+  if (!gameName || !mode) return nullptr;
+  return OpenGameFile(NarrowLatin1(gameName), NarrowLatin1(mode).c_str());
+}

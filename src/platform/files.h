@@ -1,0 +1,20 @@
+// The file layer. The game names files the handheld way ("data\mainmenu.png", a leading separator for
+// an absolute path); here backslashes become "/", and a name that does not exist exactly is looked up
+// case-insensitively, component by component, as the handheld's file system would find it.
+// Narrow text is Latin-1: one byte per character, so a path's bytes survive the 16-bit round trip.
+#pragma once
+#include <cstdio>
+#include <string>
+#include "platform/wintypes.h"
+
+// The native path for a game name (existing components resolved case-insensitively).
+std::string NativePath(const std::string& gameName);
+std::string NativePath(const WCHAR* gameName);
+
+// 16-bit text <-> Latin-1 bytes (characters above 255 become '?').
+std::string NarrowLatin1(const WCHAR* text);
+std::u16string WidenLatin1(const std::string& text);
+
+// fopen through the layer: the mode is the C library's ("rb", "r+b", "wb", "at", ...).
+FILE* OpenGameFile(const std::string& gameName, const char* mode);
+FILE* OpenGameFile(const WCHAR* gameName, const WCHAR* mode);

@@ -1,0 +1,182 @@
+// Our graphics library: the root object, the display with its back buffer, surfaces with blits on
+// pixman, bitmap fonts and the hardware key list. Every operation returns 0 on success.
+//
+// Surfaces hold 32-bit pixels 0x00RRGGBB. Flag numbers (ours to define):
+//   CreateSurface(0, file)   loads a PNG of any colour type; the file's own alpha is not used.
+//   CreateSurface(1, w, h)   a blank black surface.
+//   BltFast   GDBLTFAST_KEYSRC (1) uses the source's colour key;
+//             GDBLTFAST_OPACITY (4) applies the opacity in GDBLTFASTFX::opacity.
+//   Blt       GDBLT_KEYSRC (1) keyed; GDBLT_ROTATIONANGLE (256) rotates by GDBLTFX::rotation (hundredths of
+//             a degree) about the destination rectangle's centre; GDBLT_STRETCH_SMOOTH (512) scales
+//             bilinearly, otherwise scaling takes the nearest pixel. Sampling never leaves the source rect.
+//   AlphaBltFast  the colour rectangle blended by the grey level of the alpha rectangle (255 opaque);
+//             GDALPHABLTFAST_OPACITY (1) also multiplies by GDALPHABLTFASTFX::opacity.
+//   FillRect  GDFILLRECT_OPACITY (1) applies GDFILLRECTFX::opacity.
+//   DrawTextW text flags GDDRAWTEXT_LEFT (0) and (1) put the text's left edge at x, GDDRAWTEXT_CENTER (2)
+//             centres it on x; y is the top; blit flag 4 applies GDBLTFASTFX::opacity. Glyphs are keyed.
+// Every blit clips to its destination surface whatever the clipper says: nothing reads or writes
+// outside a surface.
+//
+// Bitmap font images: row 0 is a marker row; the first column of each glyph holds a red pixel 0xFF0000,
+// every other pixel of that row is magenta. Glyph i runs from the i-th marker to the next one (or the
+// image's right edge). Rows 1.. hold the glyphs on magenta. GetHeight() is the image height, marker row
+// included; text drawn at y has its glyph row 1 at y.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "platform/wintypes.h"
+
+enum : uint32_t {
+  GDBLTFAST_KEYSRC = 1,
+  GDBLTFAST_OPACITY = 4,
+  GDBLT_KEYSRC = 1,
+  GDBLT_ROTATIONANGLE = 256,
+  GDBLT_STRETCH_SMOOTH = 512,
+  GDALPHABLTFAST_OPACITY = 1,
+  GDFILLRECT_OPACITY = 1,
+  GDDRAWTEXT_LEFT = 0,
+  GDDRAWTEXT_LEFT_ALIGNED = 1,
+  GDDRAWTEXT_CENTER = 2,
+  GDSURFACE_BLANK = 1,
+};
+
+// Failure codes of the library.
+enum : int32_t {
+  GDERR_INVALIDPARAMS = int32_t(0x80070057),
+  GDERR_OUTOFMEMORY = int32_t(0x8007000E),
+  GDERR_BITMAPLOADFAILED = int32_t(0x88760001),
+  GDERR_NOTINITIALIZED = int32_t(0x88760002),
+  GDERR_INCOMPATIBLEFONT = int32_t(0x88760003),
+  GDERR_DISPLAYOPEN = int32_t(0x88760004),
+};
+
+struct GDBLTFASTFX {      // 20 bytes
+  uint32_t reserved0;
+  uint32_t opacity;
+  uint32_t reserved[3];
+};
+struct GDBLTFX {          // 24 bytes
+  uint32_t reserved0;
+  uint32_t reserved1;
+  int32_t rotation;       // hundredths of a degree
+  uint32_t reserved[3];
+};
+struct GDALPHABLTFASTFX { uint32_t opacity; uint32_t reserved[3]; };
+struct GDFILLRECTFX { uint32_t opacity; uint32_t reserved[3]; };
+struct GDDRAWTEXTFX { uint32_t reserved[4]; };
+struct GDFONTFX { uint32_t reserved[4]; };
+
+// The eight hardware keys in the order up, down, left, right, A, B, C, start.
+struct GDKEYLIST {
+  uint32_t vkUp, vkDown, vkLeft, vkRight, vkA, vkB, vkC, vkStart;
+};
+
+class CGapiDraw {
+ public:
+  CGapiDraw();
+  ~CGapiDraw();
+  int32_t IsInitialized() const;
+};
+
+class CGapiBitmapFont;
+
+class CGapiSurface {
+ public:
+  explicit CGapiSurface(CGapiDraw* draw);
+  virtual ~CGapiSurface();
+  CGapiSurface(const CGapiSurface&) = delete;
+  CGapiSurface& operator=(const CGapiSurface&) = delete;
+
+  int32_t CreateSurface(uint32_t flags, const WCHAR* fileName);
+  int32_t CreateSurface(uint32_t flags, uint32_t width, uint32_t height);
+  int32_t CreateSurface(CGapiSurface* source);
+
+  uint32_t GetWidth() const { return width; }
+  uint32_t GetHeight() const { return height; }
+  int32_t SetColorKey(uint32_t colour);
+  int32_t SetClipper(const RECT* rect);
+
+  int32_t BltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect, uint32_t flags,
+                  const GDBLTFASTFX* fx);
+  int32_t Blt(const RECT* destRect, CGapiSurface* source, const RECT* sourceRect, uint32_t flags,
+              const GDBLTFX* fx);
+  int32_t AlphaBltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
+                       CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags,
+                       const GDALPHABLTFASTFX* fx);
+  int32_t FillRect(const RECT* rect, uint32_t colour, uint32_t flags, const GDFILLRECTFX* fx);
+  int32_t DrawTextW(int32_t x, int32_t y, const WCHAR* text, CGapiBitmapFont* font, uint32_t textFlags,
+                    const GDDRAWTEXTFX* textFx, uint32_t bltFlags, const GDBLTFASTFX* bltFx);
+
+  // Direct pixel access for the display, the hosts and tests. Stride is in pixels.
+  uint32_t* Pixels() { return pixels.data(); }
+  const uint32_t* Pixels() const { return pixels.data(); }
+  int32_t Stride() const { return int32_t(width); }
+  uint32_t PixelAt(int32_t x, int32_t y) const;
+
+ protected:
+  // Replaces the contents (used by loaders); called only with validated sizes.
+  void Assign(uint32_t w, uint32_t h, std::vector<uint32_t>&& bits);
+
+  CGapiDraw* draw;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t colorKey = 0;
+  bool hasColorKey = false;
+  void* image = nullptr;   // the library's cached compositing image over `pixels`
+
+  friend class CGapiBitmapFont;
+};
+
+class CGapiBitmapFont : public CGapiSurface {
+ public:
+  explicit CGapiBitmapFont(CGapiDraw* draw);
+  ~CGapiBitmapFont() override;
+
+  int32_t CreateFont(const WCHAR* characterSet, uint32_t colourKey, uint32_t flags, const GDFONTFX* fx);
+  int32_t GetStringWidth(const WCHAR* text, uint32_t* width);
+
+  struct Glyph { WCHAR ch; int32_t x; int32_t width; };
+  std::vector<Glyph> glyphs;
+  const Glyph* Find(WCHAR ch) const;
+};
+
+class CGapiDisplay {
+ public:
+  explicit CGapiDisplay(CGapiDraw* draw);
+  virtual ~CGapiDisplay();
+  int32_t OpenDisplay(uint32_t flags, HWND window, uint32_t width, uint32_t height, uint32_t a, uint32_t b,
+                      uint32_t c, uint32_t d);
+  CGapiSurface* GetBackBuffer();
+  int32_t Flip();
+  int32_t SuspendDisplay();
+  int32_t ResumeDisplay();
+  int32_t DeviceToLogical(POINT* point);
+  int32_t CloseDisplay();
+
+  bool IsOpen() const { return open; }
+  bool IsSuspended() const { return suspended; }
+  uint32_t FlipCount() const { return flips; }
+
+ private:
+  CGapiDraw* draw;
+  CGapiSurface* backBuffer = nullptr;
+  bool open = false;
+  bool suspended = false;
+  uint32_t flips = 0;
+};
+
+class CGapiInput {
+ public:
+  explicit CGapiInput(CGapiDraw* draw);
+  virtual ~CGapiInput();
+  int32_t OpenInput();
+  int32_t CloseInput();
+  int32_t GetKeyList(GDKEYLIST* keys);
+
+ private:
+  bool open = false;
+};
+
+// The desktop key list: arrows; A = Return; B = Escape; C = Tab; start = P.
+GDKEYLIST DesktopKeyList();

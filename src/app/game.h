@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include "app/display.h"
 #include "app/input_events.h"
 #include "audio/sound.h"
@@ -106,6 +107,9 @@ class CGame {
   int32_t LoadImage(CGapiSurface* surface, const char* name);
   int32_t LoadSample(int slot, const char* name);
   int32_t DrawLoadingScreen();
+  // One line for stderr naming why start-up failed with `code` (the settings file, the display, or
+  // which images failed).
+  std::string DescribeStartupFailure(int32_t code);
 
   // Input (src/app/input.cpp).
   void OnStylus(StylusEvent* event);
@@ -116,7 +120,7 @@ class CGame {
   int32_t HelpScreen();
   int32_t GameOverScreen();
   int32_t CongratulationsScreen();
-  int32_t GameEndFrame();   // the exit test of the end screens, then the screen
+  int32_t GameEndFrame();   // the exit test of the end screens, then the screen (src/app/game.cpp)
 
   // Sprite strips (src/gfx).
   void StepRandomFrame(CSpriteStrip& strip, int32_t delay);
@@ -137,6 +141,11 @@ class CGame {
   void QueueOpponentHit();
   void QueueOpponentMiss();
   void DrawDamage();
+  // Carries out one queued action (the battle's step 5, and a flushed queue).
+  void PerformAction(int32_t action, int32_t cell);
+  // Empties animQueue front first, carrying out each removed event's action at once, without its
+  // sound or wait (a tap on the menu button while effects play must not lose a shot's result).
+  void FlushBattleQueue();
 };
 
 // The game's log: one line appended to "debug.txt" in the current folder; dropped when it cannot be opened.

@@ -11,10 +11,17 @@ class CGame;
 class CSoundSystem {
  public:
   static CSoundSystem* Instance();
-  int32_t Init();          // 1 on success, 0 when no output could be opened (the game then runs silent)
-  void Update();
-  int32_t Shutdown();
+  // 1 on success, 0 when no output could be opened: the game then runs silent, and every sound call
+  // does nothing. The game autodetects its output among the real ones (PulseAudio, ALSA, OSS). Tests
+  // name a driver instead: "wav" renders into outputFile, "nosound" plays nothing.
+  int32_t Init(const char* driverAlias = nullptr, const char* outputFile = nullptr);
+  void Update();             // mixes the next stretch of sound (the audio thread, every 20 ms)
+  int32_t Shutdown();        // releases the library with every module and sample; returns 1
   void SetVolumes(uint32_t volume);
+
+  // For tests: whether the library is initialised, and how many calls and stores have gone into it.
+  static bool Ready();
+  static uint64_t LibraryCalls();
 };
 
 class CMusic {
@@ -25,6 +32,10 @@ class CMusic {
   void Stop();
   void SetPosition(uint16_t position);
   void SetVolume(uint32_t volume);
+
+  // For tests: the song position being played (-1 without a module), and whether it is the current one.
+  int32_t Position() const;
+  bool Playing() const;
 };
 
 // A plain value: the battle copies it into its event queue and plays the copy later.

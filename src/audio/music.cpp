@@ -1,0 +1,61 @@
+#include <mikmod.h>
+
+#include "audio/sound.h"
+#include "audio/sound_lock.h"
+
+int32_t CMusic::Load(const char* file) {
+  std::string path = MakeExePathA(file);
+  std::lock_guard<std::mutex> hold(SoundLock());
+  if (!Sound().ready) return 1;
+  Sound().calls++;
+  if (module) Player_Free(module);   // a second load replaces the first instead of leaking it
+  module = Player_Load(path.c_str(), 64, 0);
+  if (module) {
+    // At its end the song starts again from its first position, and its own loop commands are obeyed.
+    module->wrap = 1;
+    module->loop = 1;
+  }
+  return 1;
+}
+
+void CMusic::Start() {
+  std::lock_guard<std::mutex> hold(SoundLock());
+  if (!Sound().ready || !module) return;
+  Sound().calls++;
+  Player_Start(module);
+}
+
+void CMusic::Stop() {
+  std::lock_guard<std::mutex> hold(SoundLock());
+  if (!Sound().ready) return;
+  Sound().calls++;
+  Player_Stop();
+}
+
+void CMusic::SetPosition(uint16_t position) {
+  std::lock_guard<std::mutex> hold(SoundLock());
+  if (!Sound().ready) return;
+  Sound().calls++;
+  Player_SetPosition(position);   // the library ignores it while no module plays
+}
+
+void CMusic::SetVolume(uint32_t volume) {
+  std::lock_guard<std::mutex> hold(SoundLock());
+  if (!Sound().ready) return;
+  Sound().calls++;
+  Player_SetVolume(static_cast<SWORD>(volume & 0xff));   // acts on the playing module only
+  md_musicvolume = static_cast<UBYTE>(volume);
+}
+
+int32_t CMusic::Position() const {
+  std::lock_guard<std::mutex> hold(SoundLock());
+  if (!Sound().ready || !module) return -1;
+  return module->sngpos;
+}
+
+bool CMusic::Playing() const {
+  std::lock_guard<std::mutex> hold(SoundLock());
+  if (!Sound().ready || !module) return false;
+  Sound().calls++;
+  return Player_GetModule() == module;
+}

@@ -1,0 +1,38 @@
+#include <mikmod.h>
+
+#include "audio/sound.h"
+#include "audio/sound_lock.h"
+
+void WriteDebugLog(const char* text);
+
+int32_t CSoundEffect::Load(const char* file) {
+  std::string path = MakeExePathA(file);
+  bool failed = false;
+  {
+    std::lock_guard<std::mutex> hold(SoundLock());
+    if (!Sound().ready) return 0;   // no output: nothing is loaded, and nothing is wrong with the file
+    Sound().calls++;
+    sample = Sample_Load(path.c_str());
+    failed = sample == nullptr;
+  }
+  if (failed) {
+    WriteDebugLog("Error loading SOUND FILE:");
+    WriteDebugLog(file);
+  }
+  return 0;
+}
+
+void CSoundEffect::Play() {
+  std::lock_guard<std::mutex> hold(SoundLock());
+  if (!Sound().ready || !sample) return;
+  Sound().calls++;
+  Sample_Play(sample, 0, 0);   // from its start, not critical
+}
+
+void CSoundEffect::SetVolume(uint32_t volume) {
+  std::lock_guard<std::mutex> hold(SoundLock());
+  if (!Sound().ready) return;
+  Sound().calls++;
+  if (sample) sample->volume = static_cast<UWORD>(volume);   // the sample's own scale, 0 to 64
+  md_sndfxvolume = static_cast<UBYTE>(volume);
+}

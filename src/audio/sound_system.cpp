@@ -1,0 +1,138 @@
+#include <mikmod.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "audio/sound.h"
+#include "audio/sound_lock.h"
+#include "platform/winsys.h"
+
+std::mutex& SoundLock() {
+  static std::mutex* lock = new std::mutex;   // never destroyed, see sound_lock.h
+  return *lock;
+}
+
+SoundState& Sound() {
+  static SoundState* state = new SoundState;
+  return *state;
+}
+
+namespace {
+
+// The outputs autodetection may choose from, in order of preference. Only drivers that mix inside
+// MikMod_Update, on the audio thread and under the sound lock, are offered: the SDL and OpenAL drivers
+// mix on threads of their own, outside that lock. The disk writers (wav, aiff, raw, pipe, stdout) and
+// the silent driver are never offered: the game writes no file but its debug log.
+void RegisterPlayerOutputs() {
+  MikMod_RegisterDriver(&drv_pulseaudio);
+  MikMod_RegisterDriver(&drv_alsa);
+  MikMod_RegisterDriver(&drv_oss);
+}
+
+// The output buffering, about 80 ms. None of the drivers takes a buffer length through MikMod_Init's
+// command line while the device is autodetected (the command line is then ignored), so the length is
+// given the way each driver's own library reads it. A value the player has set in the environment wins.
+//  - PulseAudio (and PipeWire's Pulse service): libpulse takes PULSE_LATENCY_MSEC as the stream's
+//    target latency.
+//  - OSS: libmikmod reads MM_FRAGSIZE (log2 of a fragment's bytes) and MM_NUMFRAGS; 2^11 bytes are
+//    93 ms of 8-bit mono at 22050 Hz, the nearest to 80 ms, in four fragments.
+//  - ALSA: libmikmod's driver fixes its own buffer (250 ms in 50 ms periods); nothing can be set.
+void SetOutputBuffering() {
+  ::setenv("PULSE_LATENCY_MSEC", "80", 0);
+  ::setenv("MM_FRAGSIZE", "11", 0);
+  ::setenv("MM_NUMFRAGS", "4", 0);
+}
+
+}  // namespace
+
+CSoundSystem* CSoundSystem::Instance() {
+  static CSoundSystem* instance = new CSoundSystem;   // never deleted
+  return instance;
+}
+
+int32_t CSoundSystem::Init(const char* driverAlias, const char* outputFile) {
+  std::lock_guard<std::mutex> hold(SoundLock());
+  SoundState& s = Sound();
+  if (s.ready) return 1;
+  s.calls++;
+
+  std::string commandLine;
+  RegisterPlayerOutputs();
+  if (driverAlias) {
+    // Tests name their driver: "wav" renders into outputFile, "nosound" plays nothing.
+    std::string alias = driverAlias;
+    if (alias == "wav") {
+      MikMod_RegisterDriver(&drv_wav);
+      if (outputFile) commandLine = std::string("file=") + outputFile;
+    } else if (alias == "nosound") {
+      MikMod_RegisterDriver(&drv_nos);
+    }
+    md_device = static_cast<UWORD>(MikMod_DriverFromAlias(alias.c_str()));
+    if (md_device == 0) {
+      OutputDebugStringW(WTEXT("Could not initialize sound"));
+      return 0;
+    }
+  } else {
+    md_device = 0;
+  }
+  // The game plays one XM module; the MOD loader is kept for tools that write the simpler format.
+  MikMod_RegisterLoader(&load_xm);
+  MikMod_RegisterLoader(&load_mod);
+
+  md_mode = DMODE_SOFT_SNDFX | DMODE_SOFT_MUSIC;   // 8-bit mono: neither DMODE_16BITS nor DMODE_STEREO
+  md_reverb = 0;
+  md_mixfreq = 22050;
+  md_sndfxvolume = 100;
+  md_musicvolume = 80;
+  SetOutputBuffering();
+
+  if (MikMod_Init(commandLine.c_str()) != 0) {
+    OutputDebugStringW(WTEXT("Could not initialize sound"));
+    return 0;
+  }
+  // Four music voices until the module claims its own; two effect voices, so a third effect takes
+  // over one of the two as the library chooses.
+  MikMod_SetNumVoices(4, 2);
+  MikMod_EnableOutput();
+  s.ready = true;
+  return 1;
+}
+
+void CSoundSystem::Update() {
+  std::lock_guard<std::mutex> hold(SoundLock());
+  SoundState& s = Sound();
+  if (!s.ready) return;
+  s.calls++;
+  MikMod_Update();
+}
+
+int32_t CSoundSystem::Shutdown() {
+  std::lock_guard<std::mutex> hold(SoundLock());
+  SoundState& s = Sound();
+  if (s.ready) {
+    s.calls++;
+    MikMod_DisableOutput();
+    MikMod_Exit();   // releases the module and the samples too
+  }
+  s.ready = false;
+  return 1;
+}
+
+void CSoundSystem::SetVolumes(uint32_t volume) {
+  std::lock_guard<std::mutex> hold(SoundLock());
+  SoundState& s = Sound();
+  if (!s.ready) return;
+  s.calls++;
+  md_musicvolume = static_cast<UBYTE>(volume);
+  md_sndfxvolume = static_cast<UBYTE>(volume);
+}
+
+bool CSoundSystem::Ready() {
+  std::lock_guard<std::mutex> hold(SoundLock());
+  return Sound().ready;
+}
+
+uint64_t CSoundSystem::LibraryCalls() {
+  std::lock_guard<std::mutex> hold(SoundLock());
+  return Sound().calls;
+}

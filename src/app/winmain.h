@@ -12,3 +12,5 @@ uint16_t RegisterWindowClass(HINSTANCE instance);
 int CreateMainWindow(HINSTANCE instance, int showCommand);
 LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void SetFullScreen(HWND window, int on);
+// The message loop and the shutdown after it; returns the exit code.
+int RunMessageLoop();

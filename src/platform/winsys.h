@@ -4,6 +4,7 @@
 // a message box and one extra thread. Everything here works before main() and after static destruction:
 // its state is created on first use and never destroyed.
 #pragma once
+#include <cstddef>
 #include "platform/wintypes.h"
 
 struct WNDCLASSW {
@@ -72,7 +73,7 @@ struct ShellState {
 };
 ShellState& Shell();
 HWND MainWindow();                       // the game's window, or null
-bool IsGameThread();                     // true on the thread that first used the platform
 int PendingMessageCount();
 void ClearMessageQueue();                // tests only
 std::uint32_t ThreadPriorityOf(HANDLE thread);
+void SetScreenMetrics(int width, int height);   // the display reports its logical size

@@ -1,0 +1,4 @@
+// The game's executable: everything happens in the game object, driven by the message loop.
+#include "app/winmain.h"
+
+int main() { return WinMain(nullptr, nullptr, "", SW_SHOW); }

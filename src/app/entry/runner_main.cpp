@@ -1,0 +1,191 @@
+// tidewar-script SCRIPT [OUTDIR]: the real game on the headless host, driven by a script.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/entry/script_runner.h"
+#include "app/winmain.h"
+#include "battle/opponent.h"
+#include "platform/headless/headless_host.h"
+
+namespace {
+
+void AppendJsonString(std::ostringstream& o, const std::string& s) {
+  o << '"';
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') o << '\\' << c;
+    else if (c < 0x20) o << "\\u00" << "0123456789abcdef"[c >> 4] << "0123456789abcdef"[c & 15];
+    else o << c;
+  }
+  o << '"';
+}
+
+void AppendCells(std::ostringstream& o, const int32_t* cells, uint32_t size) {
+  o << "{\"size\":" << size << ",\"cells\":[";
+  if (cells)
+    for (uint64_t i = 0; i < uint64_t(size) * size; ++i) o << (i ? "," : "") << cells[i];
+  o << "]}";
+}
+
+struct Runner {
+  const std::vector<ScriptCommand>& script;
+  std::string outDir;
+  size_t pc = 0;
+  enum Mode { NONE, FRAMES, MS, UNTIL, UNTIL_PLAYER_TURN } mode = NONE;
+  int64_t remaining = 0;
+  uint32_t targetTick = 0;
+  int32_t untilState = 0;
+  int line = 0;
+  bool finished = false;
+  int32_t lastState = GS_SETUP;
+
+  bool PlayerMayFire() const {
+    if (game.state != GS_BATTLE) return true;
+    bool effectRunning = game.explosionStrip.frame <= int32_t(game.explosionStrip.frameCount) ||
+                         game.missStrip.frame <= int32_t(game.missStrip.frameCount);
+    return game.opponentTurn == 0 && game.animQueue.empty() && game.countdown == 0 && !effectRunning &&
+           GetTickCount() - game.waitStart > game.waitMs;
+  }
+
+  void Fail(const std::string& why) {
+    std::fprintf(stderr, "tidewar-script: line %d: %s\n", line, why.c_str());
+    std::fflush(stdout);
+    std::exit(1);
+  }
+
+  std::string OutPath(const std::string& name) const { return outDir.empty() ? name : outDir + "/" + name; }
+
+  void Post(UINT message, int64_t x, int64_t y) {
+    PostMessageW(MainWindow(), message, 0, MakePointParam(int(x), int(y)));
+  }
+
+  // Runs before every frame, whenever the message queue is empty.
+  void Pump() {
+    lastState = game.state;
+    for (;;) {
+      switch (mode) {
+        case FRAMES: if (remaining == 0) mode = NONE; break;
+        case MS: if (int32_t(GetTickCount() - targetTick) >= 0) mode = NONE; break;
+        case UNTIL: if (game.state == untilState) mode = NONE; break;
+        case UNTIL_PLAYER_TURN: if (PlayerMayFire()) mode = NONE; break;
+        case NONE: break;
+      }
+      if (mode != NONE) {
+        if ((mode == UNTIL || mode == UNTIL_PLAYER_TURN) && remaining == 0)
+          Fail(mode == UNTIL ? "state not reached in time" : "player's turn not reached in time");
+        // With no message waiting, a frame runs as soon as this returns.
+        if (PendingMessageCount() == 0 && remaining > 0) --remaining;
+        return;
+      }
+      if (pc >= script.size()) {
+        if (!finished) {
+          finished = true;
+          PostQuitMessage(0);
+        }
+        return;
+      }
+      Execute(script[pc++]);
+    }
+  }
+
+  void Execute(const ScriptCommand& c) {
+    line = c.line;
+    switch (c.kind) {
+      case ScriptCommand::SEED: std::srand(unsigned(c.a)); break;
+      case ScriptCommand::DOWN: Post(WM_LBUTTONDOWN, c.a, c.b); break;
+      case ScriptCommand::MOVE: Post(WM_MOUSEMOVE, c.a, c.b); break;
+      case ScriptCommand::UP: Post(WM_LBUTTONUP, c.a, c.b); break;
+      case ScriptCommand::KEY: PostMessageW(MainWindow(), c.b ? WM_KEYDOWN : WM_KEYUP, WPARAM(c.a), 0); break;
+      case ScriptCommand::FRAMES: mode = FRAMES; remaining = c.a; break;
+      case ScriptCommand::MS: mode = MS; targetTick = GetTickCount() + uint32_t(c.a); remaining = -1; break;
+      case ScriptCommand::SHOT:
+        if (!HeadlessHost().WritePng(OutPath(c.text))) Fail("could not write " + OutPath(c.text));
+        break;
+      case ScriptCommand::DUMP: {
+        std::ofstream f(OutPath(c.text));
+        f << DumpGameState();
+        if (!f) Fail("could not write " + OutPath(c.text));
+        break;
+      }
+      case ScriptCommand::EXPECT_STATE:
+        if (game.state != c.a)
+          Fail(std::string("expected ") + c.text + ", state is " + GameStateName(game.state));
+        break;
+      case ScriptCommand::UNTIL: mode = UNTIL; untilState = int32_t(c.a); remaining = c.b; break;
+      case ScriptCommand::UNTIL_PLAYER_TURN: mode = UNTIL_PLAYER_TURN; remaining = c.b; break;
+    }
+  }
+};
+
+Runner* g_runner = nullptr;
+
+}  // namespace
+
+std::string DumpGameState() {
+  std::ostringstream o;
+  o << "{\"state\":\"" << GameStateName(game.state) << "\",\"resumeState\":\"" << GameStateName(game.resumeState)
+    << "\",\"frameCounter\":" << game.frameCounter << ",\"opponentTurn\":" << game.opponentTurn
+    << ",\"soundOn\":" << game.soundOn << ",\"menuSelection\":" << game.menuSelection
+    << ",\"helpPage\":" << game.helpPage << ",\"countdown\":" << game.countdown
+    << ",\"inputDelay\":" << game.inputDelay << ",\"queueLength\":" << game.animQueue.size()
+    << ",\"tick\":" << GetTickCount() << ",\"text\":";
+  std::string text;
+  if (const unsigned short* t = game.text.ToChar())
+    for (; *t; ++t) text.push_back(*t < 128 ? char(*t) : '?');
+  AppendJsonString(o, text);
+  o << ",\"board\":";
+  AppendCells(o, game.board.cells, game.board.size);
+  COpponent* opponent = COpponent::Instance();
+  o << ",\"opponent\":";
+  AppendCells(o, opponent->board.cells, opponent->board.size);
+  o << ",\"ships\":[";
+  for (int i = 0; i < 5; ++i) {
+    const CShip& s = game.ships[i];
+    o << (i ? "," : "") << "{\"type\":" << s.type << ",\"col\":" << s.col << ",\"row\":" << s.row
+      << ",\"orientation\":" << s.orientation << ",\"size\":" << s.size << ",\"hits\":" << s.hits
+      << ",\"sunk\":" << s.sunk << ",\"selected\":" << s.selected << "}";
+  }
+  o << "]}\n";
+  return o.str();
+}
+
+int RunScript(const std::vector<ScriptCommand>& script, const std::string& outDir) {
+  static Runner runner{script, outDir};
+  g_runner = &runner;
+  // Leading seed lines act before start-up: they seed the random numbers and move the virtual clock
+  // on by the seed, so the clock-seeded parts of the game differ from seed to seed too.
+  while (runner.pc < script.size() && script[runner.pc].kind == ScriptCommand::SEED) {
+    std::srand(unsigned(script[runner.pc].a));
+    HeadlessHost().Advance(uint32_t(script[runner.pc].a % 1000000));
+    ++runner.pc;
+  }
+  HeadlessHost().SetPumpHook([] { g_runner->Pump(); });
+  int status = WinMain(nullptr, nullptr, "", SW_SHOW);
+  if (status != 0) return status;
+  std::printf("%s\n", GameStateName(runner.lastState));
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: tidewar-script SCRIPT [OUTDIR]\n");
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  if (!in) {
+    std::fprintf(stderr, "tidewar-script: cannot read %s\n", argv[1]);
+    return 2;
+  }
+  std::stringstream source;
+  source << in.rdbuf();
+  std::vector<ScriptCommand> script;
+  int badLine = 0;
+  std::string why;
+  if (!ParseScript(source.str(), script, badLine, why)) {
+    std::fprintf(stderr, "tidewar-script: line %d: %s\n", badLine, why.c_str());
+    return 2;
+  }
+  return RunScript(script, argc == 3 ? argv[2] : "");
+}

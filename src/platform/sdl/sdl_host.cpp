@@ -1,0 +1,311 @@
+// SDL2 host, for players. Supports: one real window titled "Tidewar" showing the back buffer scaled by
+// the largest whole factor that fits (crisp pixels, centred, black around it), resizing, full screen
+// (F11, Alt+Enter), HiDPI, the mouse as the stylus, the keyboard and hot-plugged game controllers as the
+// hardware keys, focus changes as activation. SDL is initialised only when the display opens.
+// Does not support: more than one window, touch screens as anything but a mouse.
+#include <SDL.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/host.h"
+#include "platform/winsys.h"
+
+namespace {
+
+// Reads an optional integer setting such as "window_scale" from the settings file beside the
+// executable. The host has no other business with the settings.
+int ReadOptionalSetting(const char* key) {
+  char exe[4096];
+  ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return 0;
+  std::string dir(exe, size_t(n));
+  dir = dir.substr(0, dir.rfind('/') + 1);
+  FILE* f = std::fopen(NativePath(dir + "Data/Tidewar.ini").c_str(), "rb");
+  if (!f) return 0;
+  char line[512];
+  int value = 0;
+  size_t keyLen = std::strlen(key);
+  while (std::fgets(line, sizeof line, f)) {
+    char* hit = std::strstr(line, key);
+    if (hit && hit[keyLen] == '=') value = std::atoi(hit + keyLen + 1);
+  }
+  std::fclose(f);
+  return value;
+}
+
+class CSdlHost : public IHost {
+ public:
+  uint32_t Ticks() override {
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  }
+
+  void SleepMs(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+  int OpenScreen(int w, int h) override {
+    if (window) return 0;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+      std::fprintf(stderr, "tidewar: could not open the display: %s\n", SDL_GetError());
+      return 1;
+    }
+    logicalW = w;
+    logicalH = h;
+    int scale = ReadOptionalSetting("window_scale");
+    if (scale <= 0) scale = FittingScale();
+    scale = std::clamp(scale, 1, 16);
+    window = SDL_CreateWindow("Tidewar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale, h * scale,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+      std::fprintf(stderr, "tidewar: could not create the window: %s\n", SDL_GetError());
+      return 1;
+    }
+    SDL_SetWindowMinimumSize(window, w, h);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+      std::fprintf(stderr, "tidewar: could not create a renderer: %s\n", SDL_GetError());
+      return 1;
+    }
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture) return 1;
+    SDL_GameControllerEventState(SDL_ENABLE);
+    return 0;
+  }
+
+  void CloseScreen() override {
+    for (SDL_GameController* c : controllers) SDL_GameControllerClose(c);
+    controllers.clear();
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    SDL_Quit();
+  }
+
+  void Present(const uint32_t* pixels, int w, int h, int stride) override {
+    if (!texture) return;
+    SDL_UpdateTexture(texture, nullptr, pixels, stride * 4);
+    Redraw();
+  }
+
+  void DeviceToLogical(int32_t& x, int32_t& y) override {
+    // Device coordinates are window coordinates; the frame sits in `dest`, in drawable pixels.
+    Layout();
+    double px = double(x) * pixelRatioX, py = double(y) * pixelRatioY;
+    x = int32_t((px - dest.x) / factor);
+    y = int32_t((py - dest.y) / factor);
+    if (px < dest.x) x = int32_t(std::floor((px - dest.x) / factor));
+    if (py < dest.y) y = int32_t(std::floor((py - dest.y) / factor));
+  }
+
+  void ShowMessage(const std::string& caption, const std::string& text) override {
+    std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window);
+  }
+
+  bool DebugOutputEnabled() override {
+    static const bool enabled = std::getenv("TIDEWAR_DEBUG") != nullptr;
+    return enabled;
+  }
+
+  void PumpEvents() override {
+    if (!window) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e);
+  }
+
+ private:
+  int FittingScale() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
+    // Leave room for the window manager's decorations.
+    int byW = (usable.w - 16) / logicalW, byH = (usable.h - 64) / logicalH;
+    return std::max(1, std::min(byW, byH));
+  }
+
+  void Layout() {
+    int winW = 0, winH = 0, drawW = 0, drawH = 0;
+    SDL_GetWindowSize(window, &winW, &winH);
+    SDL_GetRendererOutputSize(renderer, &drawW, &drawH);
+    pixelRatioX = winW > 0 ? double(drawW) / winW : 1.0;
+    pixelRatioY = winH > 0 ? double(drawH) / winH : 1.0;
+    factor = std::max(1, std::min(drawW / logicalW, drawH / logicalH));
+    dest.w = logicalW * factor;
+    dest.h = logicalH * factor;
+    dest.x = (drawW - dest.w) / 2;
+    dest.y = (drawH - dest.h) / 2;
+  }
+
+  void Redraw() {
+    Layout();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &dest);
+    SDL_RenderPresent(renderer);
+  }
+
+  void PostKey(UINT message, UINT vk) {
+    if (HWND main = MainWindow()) PostMessageW(main, message, vk, 0);
+  }
+
+  static UINT KeyCode(SDL_Keycode key) {
+    switch (key) {
+      case SDLK_UP: return VK_UP;
+      case SDLK_DOWN: return VK_DOWN;
+      case SDLK_LEFT: return VK_LEFT;
+      case SDLK_RIGHT: return VK_RIGHT;
+      case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: return VK_RETURN;
+      case SDLK_ESCAPE: case SDLK_BACKSPACE: return VK_ESCAPE;
+      case SDLK_TAB: return VK_TAB;
+      default: break;
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) return UINT('0' + (key - SDLK_0));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return UINT('1' + (key - SDLK_KP_1));
+    if (key == SDLK_KP_0) return '0';
+    if (key >= SDLK_a && key <= SDLK_z) return UINT('A' + (key - SDLK_a));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return UINT(VK_F1 + (key - SDLK_F1));
+    return 0;
+  }
+
+  static UINT ButtonCode(uint8_t button) {
+    switch (button) {
+      case SDL_CONTROLLER_BUTTON_DPAD_UP: return VK_UP;
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return VK_DOWN;
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VK_LEFT;
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return VK_RIGHT;
+      case SDL_CONTROLLER_BUTTON_A: return VK_RETURN;
+      case SDL_CONTROLLER_BUTTON_B: return VK_ESCAPE;
+      case SDL_CONTROLLER_BUTTON_X: return VK_TAB;
+      case SDL_CONTROLLER_BUTTON_START: return 'P';
+      default: return 0;
+    }
+  }
+
+  void ToggleFullScreen() {
+    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  void StickAxis(int axis, int value) {
+    // The left stick acts as the arrows, with hysteresis so a resting stick sends nothing.
+    int index = axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1;
+    int dir = value > 16000 ? 1 : value < -16000 ? -1 : (std::abs(value) < 8000 ? 0 : stick[index]);
+    if (dir == stick[index]) return;
+    UINT neg = index == 0 ? VK_LEFT : VK_UP, pos = index == 0 ? VK_RIGHT : VK_DOWN;
+    if (stick[index] != 0) PostKey(WM_KEYUP, stick[index] < 0 ? neg : pos);
+    if (dir != 0) PostKey(WM_KEYDOWN, dir < 0 ? neg : pos);
+    stick[index] = dir;
+  }
+
+  void Translate(const SDL_Event& e) {
+    HWND main = MainWindow();
+    switch (e.type) {
+      case SDL_QUIT:
+        if (main) DestroyWindow(main);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          if (main) DestroyWindow(main);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          if (main) PostMessageW(main, WM_ACTIVATE, WA_ACTIVE, 0);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          if (main) PostMessageW(main, WM_ACTIVATE, WA_INACTIVE, 0);
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          Redraw();
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && main) {
+          buttonHeld = true;
+          PostMessageW(main, WM_LBUTTONDOWN, 0, MakePointParam(e.button.x, e.button.y));
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && main) {
+          buttonHeld = false;
+          PostMessageW(main, WM_LBUTTONUP, 0, MakePointParam(e.button.x, e.button.y));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        // A stylus only moves while it touches the screen.
+        if (buttonHeld && main) PostMessageW(main, WM_MOUSEMOVE, 0, MakePointParam(e.motion.x, e.motion.y));
+        break;
+      case SDL_KEYDOWN: {
+        SDL_Keycode key = e.key.keysym.sym;
+        bool alt = e.key.keysym.mod & KMOD_ALT;
+        // Full screen is the host's: these keys never reach the game, where any key counts.
+        if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+          if (!e.key.repeat) ToggleFullScreen();
+          break;
+        }
+        if (UINT vk = KeyCode(key)) PostKey(WM_KEYDOWN, vk);
+        break;
+      }
+      case SDL_KEYUP: {
+        SDL_Keycode key = e.key.keysym.sym;
+        if (key == SDLK_F11 || ((e.key.keysym.mod & KMOD_ALT) && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) break;
+        if (UINT vk = KeyCode(key)) PostKey(WM_KEYUP, vk);
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers.push_back(c);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        for (size_t i = 0; i < controllers.size(); ++i) {
+          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controllers[i])) == e.cdevice.which) {
+            SDL_GameControllerClose(controllers[i]);
+            controllers.erase(controllers.begin() + long(i));
+            break;
+          }
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (UINT vk = ButtonCode(e.cbutton.button)) PostKey(WM_KEYDOWN, vk);
+        break;
+      case SDL_CONTROLLERBUTTONUP:
+        if (UINT vk = ButtonCode(e.cbutton.button)) PostKey(WM_KEYUP, vk);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+          StickAxis(e.caxis.axis, e.caxis.value);
+        break;
+      default:
+        break;
+    }
+  }
+
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  std::vector<SDL_GameController*> controllers;
+  int logicalW = 240, logicalH = 320;
+  int factor = 1;
+  double pixelRatioX = 1.0, pixelRatioY = 1.0;
+  SDL_Rect dest = {0, 0, 240, 320};
+  bool buttonHeld = false;
+  int stick[2] = {0, 0};
+};
+
+}  // namespace
+
+IHost& Host() {
+  // Created on first use and never destroyed: the game object's destructor runs after static
+  // destruction and still asks for the tick count.
+  static CSdlHost* host = new CSdlHost;
+  return *host;
+}

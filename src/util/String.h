@@ -13,7 +13,8 @@ class MIVO_EXPORT String {
  public:
   unsigned int length;   // characters before the terminating zero
   unsigned short* text;  // length + 1 characters, or null for the empty string
-  unsigned short* work;  // scratch text of the last operation that needed one; no part of the value
+  unsigned short* work;  // a second buffer for intermediate text, kept for other modules' layout; no part
+                         // of the value, released when the string is cleared or destroyed
 
   String();
   String(const String& other);

@@ -1,0 +1,264 @@
+// The asset loader: music, effects, every image, strip, font and the ships' layout, in the order the
+// loading screen needs them (the intro and hourglass first so that something shows at once; the music
+// starts as soon as the samples are in, so it plays while the rest loads).
+#include <string>
+#include <vector>
+#include "app/game.h"
+#include "platform/files.h"
+
+// Names of the assets that failed in the last load, for the start-up failure report.
+std::vector<std::string>& LoaderFailures() {
+  static std::vector<std::string> failures;
+  return failures;
+}
+
+namespace {
+
+const char* const kSampleFiles[18] = {
+    "audio\\bip.wav",
+    "audio\\choose_target.wav",
+    "audio\\destroyed_fleet.wav",
+    "audio\\destroyed_own_fleet.wav",
+    "audio\\hit.wav",
+    "audio\\fire.wav",
+    "audio\\noise.wav",
+    "audio\\splash.wav",
+    "audio\\sunk_enemy_aircraftcarrier.wav",
+    "audio\\sunk_enemy_battleship.wav",
+    "audio\\sunk_enemy_frigate.wav",
+    "audio\\sunk_enemy_minsweeper.wav",
+    "audio\\sunk_enemy_sub.wav",
+    "audio\\sunk_own_aircraftcarrier.wav",
+    "audio\\sunk_own_battleship.wav",
+    "audio\\sunk_own_frigate.wav",
+    "audio\\sunk_own_minesweeper.wav",
+    "audio\\sunk_own_sub.wav",
+};
+
+// The fonts' character sets: each glyph of the image stands for the character at the same position.
+const WCHAR* const kSmallSet =
+    WTEXT(" ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.!?*[]()@#,:/\\=%<>-+0123456789");
+const WCHAR* const kBigSet =
+    WTEXT(" ABCDEFGHIJKLMNOPQRSTUVWXYZabcefghijklmnopqrstuvwxyz.!?*[](){}@#,:/\\\u00B4`=%<>-+0123456789");
+
+struct ShipFiles {
+  int record;
+  const char* prefix;
+  const char* animation;
+  const char* side;
+};
+// Loaded in this order; the record index is also the ship's type value.
+const ShipFiles kShips[5] = {
+    {0, "aircraft", "data\\aircraft_ani.png", "data\\aircraft_side.png"},
+    {2, "frigate", "data\\frigate_ani.png", "data\\frigate_side.png"},
+    {1, "battleship", "data\\battleship_ani.png", "data\\battleship_side.png"},
+    {3, "submarine", "data\\submarine_ani.png", "data\\submarine_side.png"},
+    {4, "minesweeper", "data\\minesweeper_ani.png", "data\\minesweeper_side.png"},
+};
+
+// Position and frame count of a strip from the settings: "<prefix>_x", "<prefix>_y", "<prefix>_n".
+void ReadStripKeys(CConfigFile& config, CSpriteStrip& strip, const std::string& prefix) {
+  config.GetValue(prefix + "_x", &strip.x);
+  config.GetValue(prefix + "_y", &strip.y);
+  config.GetValue(prefix + "_n", &strip.frameCount);
+}
+
+// A button covers one frame of its strip. A strip without a frame count draws nothing, so its button
+// gets an empty rectangle instead of a division by zero.
+void SetButtonRect(CSpriteStrip& strip) {
+  int32_t frameWidth = 0, height = 0;
+  if (strip.surface && strip.frameCount > 0) {
+    frameWidth = int32_t(strip.surface->GetWidth()) / int32_t(strip.frameCount);
+    height = int32_t(strip.surface->GetHeight());
+  }
+  strip.hitRect = {strip.x, strip.y, strip.x + frameWidth, strip.y + height};
+}
+
+}  // namespace
+
+int32_t CGame::LoadImage(CGapiSurface* surface, const char* name) {
+  if (!name) return 1;
+  std::u16string wide = WidenLatin1(name);
+  int32_t result = GDERR_INVALIDPARAMS;
+  if (surface) {
+    std::u16string path = MakeExePath(reinterpret_cast<const WCHAR*>(wide.c_str()));
+    result = surface->CreateSurface(0, reinterpret_cast<const WCHAR*>(path.c_str()));
+  }
+  if (result != 0) {
+    WriteDebugLog("Error loading FILE:");
+    WriteDebugLog(reinterpret_cast<const WCHAR*>(wide.c_str()));
+    LoaderFailures().push_back(name);
+    return 1;
+  }
+  // The intro is the first image in: show it while the rest loads.
+  if (imagesLoaded == 0) display.DrawSurface(0, 0, introSurface, 255, 0);
+  imagesLoaded += 1;
+  return 0;
+}
+
+int32_t CGame::LoadSample(int slot, const char* name) {
+  samples[slot].Load(name);   // a missing effect is logged by the sound system and stays silent
+  return 0;
+}
+
+int32_t CGame::DrawLoadingScreen() {
+  display.DrawSurface(0, 0, introSurface, 255, 0);
+  RECT hourglass = {114, 145, 140, 180};
+  GDBLTFX fx = {};
+  display.backBuffer->Blt(&hourglass, hourglassSurface, nullptr, GDBLT_KEYSRC | GDBLT_ROTATIONANGLE, &fx);
+  display.gapiDisplay->Flip();
+  return 0;
+}
+
+int32_t CGame::LoadAssets() {
+  LoaderFailures().clear();
+  imagesLoaded = 0;
+
+  CSoundSystem::Instance()->Init();   // without sound output the game runs silent
+  CSoundSystem::Instance()->SetVolumes(50);
+  ResumeThread(audioThread);
+  SetThreadPriority(audioThread, THREAD_PRIORITY_ABOVE_NORMAL);
+
+  music.Load("audio\\main.xm");
+
+  if (LoadImage(introSurface, "data\\introscreen.png") != 0) return INIT_INTRO_FAILED;
+  if (LoadImage(hourglassSurface, "data\\hourglas.png") != 0) return INIT_INTRO_FAILED;
+
+  hourglassSurface->SetColorKey(0xff00ff);
+  Sleep(100);
+  DrawLoadingScreen();
+  music.SetVolume(20);
+
+  WriteDebugLog("loading samples");
+  for (int slot = 0; slot < 18; ++slot) {
+    LoadSample(slot, kSampleFiles[slot]);
+    if (slot == 0) samples[0].SetVolume(20);   // the menu click is quieter than the battle
+  }
+  WriteDebugLog("loading samples DONE");
+
+  int32_t failed = 0;
+
+  failed += LoadImage(radarStrip.surface, "data\\radar_animation.png");
+  radarStrip.countdown = 0;
+  radarStrip.frame = 1;
+  radarStrip.frameCount = 13;
+  radarStrip.x = int32_t(display.backBuffer->GetWidth() / 2) - 18;
+  radarStrip.y = int32_t(display.backBuffer->GetHeight() / 2) - 18;
+
+  WriteDebugLog("play fx_main");
+  music.Start();
+
+  // Main menu.
+  failed += LoadImage(mainMenuSurface, "data\\mainmenu.png");
+  failed += LoadImage(menuButtonStrip.surface, "data\\mainmenu_animation_button.png");
+  ReadStripKeys(config, menuButtonStrip, "mainmenu_animation_button");
+  failed += LoadImage(menuButtonsStrip.surface, "data\\mainmenu_animation_buttons.png");
+  ReadStripKeys(config, menuButtonsStrip, "mainmenu_animation_buttons");
+  failed += LoadImage(menuNumbersStrip.surface, "data\\mainmenu_animation_numbers.png");
+  ReadStripKeys(config, menuNumbersStrip, "mainmenu_animation_numbers");
+
+  // Fonts. Only the two end-screen fonts' creation counts towards the result, as it always has.
+  failed += LoadImage(fontSmall, "data\\font_small.png");
+  fontSmall->CreateFont(kSmallSet, 0xff00ff, 0, nullptr);
+  failed += LoadImage(fontBig, "data\\font_big.png");
+  fontBig->CreateFont(kBigSet, 0xff00ff, 0, nullptr);
+  failed += LoadImage(fontBigSelected, "data\\font_big_selected.png");
+  fontBigSelected->CreateFont(kBigSet, 0xff00ff, 0, nullptr);
+  failed += LoadImage(fontCongratulations, "data\\congratulations.png");
+  if (fontCongratulations->CreateFont(WTEXT("congratulis"), 0xff00ff, 0, nullptr) != 0) {
+    LoaderFailures().push_back("glyphs of data\\congratulations.png");
+    failed += 1;
+  }
+  failed += LoadImage(fontGameOver, "data\\game_over.png");
+  if (fontGameOver->CreateFont(WTEXT("gameovr"), 0xff00ff, 0, nullptr) != 0) {
+    LoaderFailures().push_back("glyphs of data\\game_over.png");
+    failed += 1;
+  }
+
+  // Help screen and placement buttons.
+  failed += LoadImage(helpSurface, "data\\help.png");
+  failed += LoadImage(helpMenuStrip.surface, "data\\help_button_menu.png");
+  ReadStripKeys(config, helpMenuStrip, "help_animation_mainbutton");
+  SetButtonRect(helpMenuStrip);
+  helpMenuStrip.frame = 1;
+  failed += LoadImage(rotateStrip.surface, "data\\rotate.png");
+  ReadStripKeys(config, rotateStrip, "aniRotate");
+  SetButtonRect(rotateStrip);
+  rotateStrip.frame = 1;
+  failed += LoadImage(helpSwitchStrip.surface, "data\\help_button_next-prev.png");
+  ReadStripKeys(config, helpSwitchStrip, "help_animation_switch");
+  SetButtonRect(helpSwitchStrip);   // its frame is the help screen's to set
+
+  // In-game buttons; "menu" and "next" share one place on the screen.
+  failed += LoadImage(ingameMenuStrip.surface, "data\\menu_ingame.png");
+  ReadStripKeys(config, ingameMenuStrip, "ingamemenu_animation_button");
+  SetButtonRect(ingameMenuStrip);
+  ingameMenuStrip.frame = 1;
+  failed += LoadImage(ingameNextStrip.surface, "data\\next_ingame.png");
+  ReadStripKeys(config, ingameNextStrip, "ingamemenu_animation_button");
+  SetButtonRect(ingameNextStrip);
+  ingameNextStrip.frame = 1;
+  failed += LoadImage(soundButtonStrip.surface, "data\\sound_button.png");
+  ReadStripKeys(config, soundButtonStrip, "ingamesound_animation_button");
+  SetButtonRect(soundButtonStrip);
+  soundButtonStrip.frame = 1;
+
+  // Battle screen.
+  failed += LoadImage(ingameSurface, "data\\ingame.png");
+  LoadBoardLayout(config);
+  failed += LoadImage(seaStrip.surface, "data\\ingame_sea.png");
+  seaStrip.frame = 1;
+  seaStrip.frameCount = 3;
+  seaStrip.countdown = 10;
+  seaStrip.x = 8;
+  seaStrip.y = 156;
+
+  // Ships: type, pictures, frame counts and the seven layout keys of each.
+  for (const ShipFiles& files : kShips) {
+    CShip& ship = ships[files.record];
+    ship.type = files.record;
+    failed += LoadImage(ship.aniStrip.surface, files.animation);
+    failed += LoadImage(ship.sideStrip.surface, files.side);
+    config.GetValue("animation_ships", &ship.aniStrip.frameCount);
+    ship.sideStrip.frameCount = 1;
+    const std::string prefix = files.prefix;
+    config.GetValue(prefix + "_start_x", &ship.col);
+    config.GetValue(prefix + "_start_y", &ship.row);
+    config.GetValue(prefix + "_harbor_x", &ship.harbourX);
+    config.GetValue(prefix + "_harbor_y", &ship.harbourY);
+    config.GetValue(prefix + "_energy_x", &ship.energyX);
+    config.GetValue(prefix + "_energy_y", &ship.energyY);
+    config.GetValue(prefix + "_size", &ship.size);
+  }
+
+  // Shot effects.
+  failed += LoadImage(explosionStrip.surface, "data\\explosion_ani.png");
+  config.GetValue("animation_expolsion", &explosionStrip.frameCount);
+  failed += LoadImage(missStrip.surface, "data\\miss_target.png");
+  config.GetValue("animation_miss_target", &missStrip.frameCount);
+
+  // Grid.
+  config.GetValue("grid_pos_x", &gridPosX);
+  config.GetValue("grid_pos_y", &gridPosY);
+  config.GetValue("grid_width", &gridWidth);
+  config.GetValue("grid_step", &gridStep);
+
+  // Plain images.
+  failed += LoadImage(cursorSurface, "data\\cursor.png");
+  failed += LoadImage(radarSurface, "data\\radar.png");
+  failed += LoadImage(shipRadarSurface, "data\\ship_radar.png");
+  failed += LoadImage(dotMissSurface, "data\\dot_miss.png");
+  failed += LoadImage(dotHitSurface, "data\\dot_hit.png");
+  failed += LoadImage(dotDestroySurface, "data\\dot_destroy.png");
+  failed += LoadImage(harbourSurface, "data\\harbour.png");
+  failed += LoadImage(damageSurface, "data\\ingame_damage.png");
+  failed += LoadImage(winLoseSurface, "data\\win-lose_screen.png");
+  failed += LoadImage(winShipSurface, "data\\win_ship.png");
+  failed += LoadImage(loseShipSurface, "data\\lose_ship.png");
+  failed += LoadImage(fontGameOver, "data\\game_over.png");
+  failed += LoadImage(demoScrollSurface, "data\\demo_scrolling.png");
+  failed += LoadImage(demoTextSurface, "data\\demo_text.png");
+
+  WriteDebugLog("Ended setup");
+  return failed;
+}

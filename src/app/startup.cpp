@@ -1,0 +1,114 @@
+// Start-up and the splash. With a window, Init reads the settings, opens the display and loads every
+// asset; without one it is the splash tick, called once per frame in GS_SETUP until the intro has been
+// shown long enough or the player taps.
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "app/game.h"
+#if __has_include("battle/opponent.h")   // TEMP until the battle code lands
+#include "battle/opponent.h"
+#define TIDEWAR_HAVE_OPPONENT 1
+#endif
+#include "platform/files.h"
+
+// Kept by the loader: the assets that failed in the last load.
+std::vector<std::string>& LoaderFailures();
+
+namespace {
+
+// Which step stopped the start-up, so that the failure report can name it: the settings reader and
+// the display both report an unreadable settings file with the same code.
+enum class StartupStep { None, WrongState, Settings, Display, Assets };
+StartupStep g_failedStep = StartupStep::None;
+std::string g_settingsPath;
+
+constexpr int32_t kSplashFrames = 120;
+
+std::string Hex(int32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%X", unsigned(code));
+  return text;
+}
+
+}  // namespace
+
+int32_t CGame::Init(HWND window) {
+  // A tap ends the splash at once (and, before loading, lets nothing else happen).
+  if (stylusEvent == 513) {
+    stylusEvent = 0;
+    state = GS_MAIN_MENU;
+    resumeState = GS_MAIN_MENU;
+    return 0;
+  }
+
+  if (!window) {
+    if (countdown > 0) {
+      countdown -= 1;
+      return 0;
+    }
+    state = GS_MAIN_MENU;
+    resumeState = GS_MAIN_MENU;
+    return 0;
+  }
+
+  g_failedStep = StartupStep::None;
+  if (state != GS_SETUP) {
+    g_failedStep = StartupStep::WrongState;
+    return INIT_WRONG_STATE;
+  }
+
+  // The settings path in the game's form, whatever its length; the file layer maps it.
+  std::u16string path = GetModuleDir() + u"Data\\Tidewar.ini";
+  g_settingsPath = NarrowLatin1(reinterpret_cast<const WCHAR*>(path.c_str()));
+  if (config.Load(g_settingsPath) != 0) {
+    g_failedStep = StartupStep::Settings;
+    return INIT_SETTINGS_FAILED;
+  }
+
+  int32_t result = display.Open(window);
+  if (result != 0) {
+    g_failedStep = StartupStep::Display;
+    return result;
+  }
+
+  result = LoadAssets();
+  if (result != 0) {
+    g_failedStep = StartupStep::Assets;
+    return result;
+  }
+
+  helpPage = 0;
+#ifdef TIDEWAR_HAVE_OPPONENT
+  COpponent::Instance()->SetSize(int32_t(board.size));
+#endif
+  applyShots = 0;
+  menuSelection = 0;
+  countdown = kSplashFrames;
+  return 0;
+}
+
+std::string CGame::DescribeStartupFailure(int32_t code) {
+  const std::string settings = NativePath(g_settingsPath);
+  switch (g_failedStep) {
+    case StartupStep::WrongState:
+      return "Tidewar: start-up ran a second time (error " + Hex(code) + ")";
+    case StartupStep::Settings:
+      return "Tidewar: cannot read the settings file " + settings;
+    case StartupStep::Display:
+      if (code == INIT_SETTINGS_FAILED)
+        return "Tidewar: cannot open the display: the settings file " + settings + " cannot be opened";
+      return "Tidewar: cannot open the display (error " + Hex(code) + ")";
+    case StartupStep::Assets: {
+      const std::vector<std::string>& failed = LoaderFailures();
+      if (code == INIT_INTRO_FAILED)
+        return "Tidewar: cannot load " + (failed.empty() ? std::string("the intro picture") : failed.back());
+      std::string line = "Tidewar: " + std::to_string(code) + (code == 1 ? " image" : " images") +
+                         " failed to load:";
+      for (size_t i = 0; i < failed.size(); ++i) line += (i ? ", " : " ") + failed[i];
+      return line;
+    }
+    case StartupStep::None:
+      break;
+  }
+  return "Tidewar: start-up failed (error " + Hex(code) + ")";
+}

@@ -1,14 +1,17 @@
 // Our graphics library: the root object, the display with its back buffer, surfaces with blits on
 // pixman, bitmap fonts and the hardware key list. Every operation returns 0 on success.
 //
-// Surfaces hold 32-bit pixels 0x00RRGGBB. Flag numbers (ours to define):
+// Surfaces hold 32-bit pixels 0xXXRRGGBB; the top byte is unused and may hold anything after a blit
+// (PixelAt returns 0x00RRGGBB). Flag numbers (ours to define):
 //   CreateSurface(0, file)   loads a PNG of any colour type; the file's own alpha is not used.
 //   CreateSurface(1, w, h)   a blank black surface.
 //   BltFast   GDBLTFAST_KEYSRC (1) uses the source's colour key;
 //             GDBLTFAST_OPACITY (4) applies the opacity in GDBLTFASTFX::opacity.
 //   Blt       GDBLT_KEYSRC (1) keyed; GDBLT_ROTATIONANGLE (256) rotates by GDBLTFX::rotation (hundredths of
-//             a degree) about the destination rectangle's centre; GDBLT_STRETCH_SMOOTH (512) scales
-//             bilinearly, otherwise scaling takes the nearest pixel. Sampling never leaves the source rect.
+//             a degree, clockwise on screen) about the destination rectangle's centre, drawing only inside
+//             that rectangle and leaving it untouched where the turned image does not reach;
+//             GDBLT_STRETCH_SMOOTH (512) scales bilinearly, otherwise scaling takes the nearest pixel.
+//             Sampling never leaves the source rect.
 //   AlphaBltFast  the colour rectangle blended by the grey level of the alpha rectangle (255 opaque);
 //             GDALPHABLTFAST_OPACITY (1) also multiplies by GDALPHABLTFASTFX::opacity.
 //   FillRect  GDFILLRECT_OPACITY (1) applies GDFILLRECTFX::opacity.
@@ -108,7 +111,8 @@ class CGapiSurface {
                     const GDDRAWTEXTFX* textFx, uint32_t bltFlags, const GDBLTFASTFX* bltFx);
 
   // Direct pixel access for the display, the hosts and tests. Stride is in pixels.
-  uint32_t* Pixels() { return pixels.data(); }
+  // Writing through the pointer is allowed until the next drawing call; ask again afterwards.
+  uint32_t* Pixels() { Touch(); return pixels.data(); }
   const uint32_t* Pixels() const { return pixels.data(); }
   int32_t Stride() const { return int32_t(width); }
   uint32_t PixelAt(int32_t x, int32_t y) const;
@@ -117,15 +121,26 @@ class CGapiSurface {
   // Replaces the contents (used by loaders); called only with validated sizes.
   void Assign(uint32_t w, uint32_t h, std::vector<uint32_t>&& bits);
 
+  // Called after CreateSurface has replaced the contents (a font re-cuts its glyphs).
+  virtual void ContentsReplaced() {}
+  // Marks the pixels as changed, so that derived copies (keyed, premultiplied) are made again.
+  void Touch();
+
   CGapiDraw* draw;
   uint32_t width = 0;
   uint32_t height = 0;
   std::vector<uint32_t> pixels;
   uint32_t colorKey = 0;
   bool hasColorKey = false;
+  RECT clipper = {0, 0, 0, 0};
+  bool hasClipper = false;
+  uint64_t stamp = 0;      // changes with every write; unique across all surfaces
   void* image = nullptr;   // the library's cached compositing image over `pixels`
+  struct Cache;            // premultiplied copies for keyed and alpha blits
+  Cache* cache = nullptr;
 
   friend class CGapiBitmapFont;
+  friend struct GapiAccess;
 };
 
 class CGapiBitmapFont : public CGapiSurface {
@@ -139,6 +154,24 @@ class CGapiBitmapFont : public CGapiSurface {
   struct Glyph { WCHAR ch; int32_t x; int32_t width; };
   std::vector<Glyph> glyphs;
   const Glyph* Find(WCHAR ch) const;
+
+ protected:
+  void ContentsReplaced() override;
+
+ private:
+  // Cuts glyphs for `set` out of the current image into `out`; 0 or GDERR_INCOMPATIBLEFONT.
+  int32_t CutGlyphs(const std::vector<WCHAR>& set, std::vector<Glyph>& out) const;
+  void BuildAtlas();
+
+  std::vector<WCHAR> characterSet;   // kept so that a reloaded image can be cut again
+  std::vector<uint32_t> atlas;       // keyed, premultiplied glyph image (rows 1.. of the font image)
+  uint32_t atlasWidth = 0;
+  uint32_t atlasHeight = 0;
+  void* atlasImage = nullptr;
+  WCHAR lookup[128] = {};            // glyph index + 1 for 7-bit characters, 0 when missing
+
+  friend class CGapiSurface;
+  friend struct GapiAccess;
 };
 
 class CGapiDisplay {

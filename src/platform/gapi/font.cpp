@@ -1,0 +1,138 @@
+// Bitmap fonts and text. A font image's row 0 marks where each glyph starts with a red pixel; the glyphs
+// stand on magenta in the rows below, in the order of the font's character set.
+#include <algorithm>
+#include <cstring>
+#include "platform/gapi.h"
+#include "platform/gapi/surface_access.h"
+
+namespace {
+
+constexpr uint32_t kMarker = 0xff0000;
+
+void UnrefImage(void*& image) {
+  if (image) pixman_image_unref(static_cast<pixman_image_t*>(image));
+  image = nullptr;
+}
+
+}  // namespace
+
+CGapiBitmapFont::CGapiBitmapFont(CGapiDraw* d) : CGapiSurface(d) {}
+
+CGapiBitmapFont::~CGapiBitmapFont() { UnrefImage(atlasImage); }
+
+int32_t CGapiBitmapFont::CutGlyphs(const std::vector<WCHAR>& set, std::vector<Glyph>& out) const {
+  if (height < 2 || width == 0) return GDERR_INCOMPATIBLEFONT;
+  std::vector<int32_t> markers;
+  for (uint32_t x = 0; x < width; ++x)
+    if ((pixels[x] & 0xffffff) == kMarker) markers.push_back(int32_t(x));
+  if (markers.size() < set.size()) return GDERR_INCOMPATIBLEFONT;
+  out.clear();
+  out.reserve(set.size());
+  for (size_t i = 0; i < set.size(); ++i) {
+    int32_t end = i + 1 < markers.size() ? markers[i + 1] : int32_t(width);
+    out.push_back(Glyph{set[i], markers[i], end - markers[i]});
+  }
+  return 0;
+}
+
+void CGapiBitmapFont::BuildAtlas() {
+  UnrefImage(atlasImage);
+  atlasWidth = width;
+  atlasHeight = height > 0 ? height - 1 : 0;
+  atlas.assign(size_t(atlasWidth) * atlasHeight, 0u);
+  const uint32_t key = colorKey;
+  for (size_t i = 0; i < atlas.size(); ++i) {
+    uint32_t p = pixels[width + i] & 0xffffff;
+    atlas[i] = p == key ? 0u : (p | 0xff000000u);
+  }
+  if (atlasWidth && atlasHeight)
+    atlasImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, int(atlasWidth), int(atlasHeight), atlas.data(),
+                                          int(atlasWidth * 4));
+  std::memset(lookup, 0, sizeof lookup);
+  for (size_t i = glyphs.size(); i-- > 0;)
+    if (glyphs[i].ch < 128) lookup[glyphs[i].ch] = WCHAR(i + 1);
+}
+
+int32_t CGapiBitmapFont::CreateFont(const WCHAR* set, uint32_t colourKey, uint32_t flags, const GDFONTFX* fx) {
+  if (!set) return GDERR_INVALIDPARAMS;
+  std::vector<WCHAR> chars;
+  for (const WCHAR* p = set; *p; ++p) chars.push_back(*p);
+  std::vector<Glyph> cut;
+  int32_t r = CutGlyphs(chars, cut);
+  if (r != 0) return r;
+  characterSet = std::move(chars);
+  glyphs = std::move(cut);
+  colorKey = colourKey & 0xffffff;
+  hasColorKey = true;
+  BuildAtlas();
+  return 0;
+}
+
+void CGapiBitmapFont::ContentsReplaced() {
+  // The image was loaded again after the font was made: cut the same set from the new image when it
+  // carries enough glyphs, otherwise keep the glyphs (and their pixels) cut before.
+  if (characterSet.empty()) return;
+  std::vector<Glyph> cut;
+  if (CutGlyphs(characterSet, cut) != 0) return;
+  glyphs = std::move(cut);
+  BuildAtlas();
+}
+
+const CGapiBitmapFont::Glyph* CGapiBitmapFont::Find(WCHAR ch) const {
+  if (ch < 128) return lookup[ch] ? &glyphs[lookup[ch] - 1] : nullptr;
+  for (const Glyph& g : glyphs)
+    if (g.ch == ch) return &g;
+  return nullptr;
+}
+
+int32_t CGapiBitmapFont::GetStringWidth(const WCHAR* text, uint32_t* out) {
+  if (!text || !out) return GDERR_INVALIDPARAMS;
+  uint32_t w = 0;
+  for (const WCHAR* p = text; *p; ++p)
+    if (const Glyph* g = Find(*p)) w += uint32_t(g->width);
+  *out = w;
+  return 0;
+}
+
+int32_t CGapiSurface::DrawTextW(int32_t x, int32_t y, const WCHAR* text, CGapiBitmapFont* font,
+                                uint32_t textFlags, const GDDRAWTEXTFX* textFx, uint32_t bltFlags,
+                                const GDBLTFASTFX* bltFx) {
+  if (!text || !font) return GDERR_INVALIDPARAMS;
+  if (font->characterSet.empty() && font->glyphs.empty()) return GDERR_INCOMPATIBLEFONT;
+  int64_t pen = x;
+  if (textFlags == GDDRAWTEXT_CENTER) {
+    uint32_t w = 0;
+    font->GetStringWidth(text, &w);
+    pen -= int64_t(w / 2);
+  }
+  uint32_t opacity = (bltFlags & GDBLTFAST_OPACITY) && bltFx ? bltFx->opacity : 255;
+  if (opacity == 0) return 0;
+  if (opacity > 255) opacity = 255;
+  pixman_image_t* atlas = GapiAccess::FontAtlas(*font);
+  pixman_image_t* dst = GapiAccess::Image(*this);
+  if (!atlas || !dst) return 0;
+
+  pixman_image_t* mask = opacity < 255 ? gapi::OpacityMask(opacity) : nullptr;
+  const RECT clip = GapiAccess::ClipBounds(*this);
+  const int64_t top = y, bottom = int64_t(y) + font->atlasHeight;
+  const int64_t ct = std::max<int64_t>(top, clip.top), cb = std::min<int64_t>(bottom, clip.bottom);
+  bool drew = false;
+  if (cb > ct) {
+    for (const WCHAR* p = text; *p; ++p) {
+      const CGapiBitmapFont::Glyph* g = font->Find(*p);
+      if (!g) continue;
+      // A kept glyph may reach past a smaller image that replaced the font's pixels: clip to the atlas.
+      int64_t gx = g->x, gw = std::min<int64_t>(g->width, int64_t(font->atlasWidth) - g->x);
+      int64_t l = std::max<int64_t>(pen, clip.left), r = std::min<int64_t>(pen + gw, clip.right);
+      if (gw > 0 && r > l) {
+        pixman_image_composite32(PIXMAN_OP_OVER, atlas, mask, dst, int32_t(gx + (l - pen)), int32_t(ct - top), 0, 0,
+                                 int32_t(l), int32_t(ct), int32_t(r - l), int32_t(cb - ct));
+        drew = true;
+      }
+      pen += g->width;
+    }
+  }
+  if (mask) pixman_image_unref(mask);
+  if (drew) Touch();
+  return 0;
+}

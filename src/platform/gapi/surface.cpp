@@ -1,0 +1,194 @@
+// Surfaces: creation, colour key, clipper, pixel access and the premultiplied copies the blits use.
+#include <atomic>
+#include <cstring>
+#include "platform/gapi.h"
+#include "platform/gapi/png_load.h"
+#include "platform/gapi/surface_access.h"
+
+namespace {
+
+std::atomic<uint64_t> nextStamp{1};
+
+void Unref(pixman_image_t*& image) {
+  if (image) pixman_image_unref(image);
+  image = nullptr;
+}
+
+}  // namespace
+
+CGapiSurface::Cache::~Cache() {
+  Unref(keyed);
+  Unref(alpha);
+}
+
+CGapiSurface::CGapiSurface(CGapiDraw* d) : draw(d) { Touch(); }
+
+CGapiSurface::~CGapiSurface() {
+  auto* img = static_cast<pixman_image_t*>(image);
+  Unref(img);
+  delete cache;
+}
+
+void CGapiSurface::Touch() { stamp = nextStamp.fetch_add(1, std::memory_order_relaxed); }
+
+void CGapiSurface::Assign(uint32_t w, uint32_t h, std::vector<uint32_t>&& bits) {
+  auto* img = static_cast<pixman_image_t*>(image);
+  Unref(img);
+  image = nullptr;
+  width = w;
+  height = h;
+  pixels = std::move(bits);
+  pixels.resize(size_t(w) * h);
+  delete cache;
+  cache = nullptr;
+  Touch();
+}
+
+int32_t CGapiSurface::CreateSurface(uint32_t flags, const WCHAR* fileName) {
+  std::vector<uint8_t> data;
+  int32_t r = gapi::ReadWholeFile(fileName, data);
+  if (r != 0) return r;
+  uint32_t w = 0, h = 0;
+  std::vector<uint32_t> bits;
+  r = gapi::DecodePng(data, w, h, bits);
+  if (r != 0) return r;
+  Assign(w, h, std::move(bits));
+  ContentsReplaced();
+  return 0;
+}
+
+int32_t CGapiSurface::CreateSurface(uint32_t flags, uint32_t w, uint32_t h) {
+  if (!gapi::ValidSize(w, h)) return GDERR_INVALIDPARAMS;
+  std::vector<uint32_t> bits;
+  try {
+    bits.assign(size_t(w) * h, 0u);
+  } catch (...) {
+    return GDERR_OUTOFMEMORY;
+  }
+  Assign(w, h, std::move(bits));
+  ContentsReplaced();
+  return 0;
+}
+
+int32_t CGapiSurface::CreateSurface(CGapiSurface* source) {
+  if (!source) return GDERR_INVALIDPARAMS;
+  if (source == this) return 0;
+  std::vector<uint32_t> bits;
+  try {
+    bits = source->pixels;
+  } catch (...) {
+    return GDERR_OUTOFMEMORY;
+  }
+  Assign(source->width, source->height, std::move(bits));
+  colorKey = source->colorKey;
+  hasColorKey = source->hasColorKey;
+  ContentsReplaced();
+  return 0;
+}
+
+int32_t CGapiSurface::SetColorKey(uint32_t colour) {
+  colorKey = colour & 0xffffff;
+  hasColorKey = true;
+  return 0;
+}
+
+int32_t CGapiSurface::SetClipper(const RECT* rect) {
+  hasClipper = rect != nullptr;
+  clipper = rect ? *rect : RECT{0, 0, 0, 0};
+  return 0;
+}
+
+uint32_t CGapiSurface::PixelAt(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || uint32_t(x) >= width || uint32_t(y) >= height) return 0;
+  return pixels[size_t(y) * width + uint32_t(x)] & 0xffffff;
+}
+
+// --- the library's view of a surface ---------------------------------------------------------------
+
+pixman_image_t* GapiAccess::Image(CGapiSurface& s) {
+  if (s.width == 0 || s.height == 0) return nullptr;
+  if (!s.image)
+    s.image = pixman_image_create_bits(PIXMAN_x8r8g8b8, int(s.width), int(s.height), s.pixels.data(),
+                                       int(s.width * 4));
+  return static_cast<pixman_image_t*>(s.image);
+}
+
+RECT GapiAccess::ClipBounds(const CGapiSurface& s) {
+  RECT r = gapi::Bounds(s);
+  return s.hasClipper ? gapi::Intersect(r, s.clipper) : r;
+}
+
+pixman_image_t* GapiAccess::Keyed(CGapiSurface& s) {
+  if (s.width == 0 || s.height == 0) return nullptr;
+  if (!s.cache) s.cache = new CGapiSurface::Cache;
+  CGapiSurface::Cache& c = *s.cache;
+  if (c.keyed && c.keyedStamp == s.stamp && c.keyedKey == s.colorKey) return c.keyed;
+  Unref(c.keyed);
+  c.keyedBits.resize(s.pixels.size());
+  const uint32_t key = s.colorKey;
+  const uint32_t* src = s.pixels.data();
+  uint32_t* dst = c.keyedBits.data();
+  for (size_t i = 0, n = s.pixels.size(); i < n; ++i) {
+    uint32_t p = src[i] & 0xffffff;
+    dst[i] = p == key ? 0u : (p | 0xff000000u);
+  }
+  c.keyed = pixman_image_create_bits(PIXMAN_a8r8g8b8, int(s.width), int(s.height), c.keyedBits.data(),
+                                     int(s.width * 4));
+  c.keyedStamp = s.stamp;
+  c.keyedKey = key;
+  return c.keyed;
+}
+
+pixman_image_t* GapiAccess::AlphaComposed(CGapiSurface& s, const RECT& colour, CGapiSurface& a,
+                                          const RECT& mask) {
+  const int w = colour.right - colour.left, h = colour.bottom - colour.top;
+  if (w <= 0 || h <= 0) return nullptr;
+  if (!s.cache) s.cache = new CGapiSurface::Cache;
+  CGapiSurface::Cache& c = *s.cache;
+  auto same = [](const RECT& x, const RECT& y) { return std::memcmp(&x, &y, sizeof(RECT)) == 0; };
+  if (c.alpha && c.alphaStamp == s.stamp && c.alphaSourceStamp == a.stamp && same(c.alphaColourRect, colour) &&
+      same(c.alphaMaskRect, mask))
+    return c.alpha;
+  Unref(c.alpha);
+  c.alphaBits.resize(size_t(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* cp = s.pixels.data() + size_t(colour.top + y) * s.width + colour.left;
+    const uint32_t* ap = a.pixels.data() + size_t(mask.top + y) * a.width + mask.left;
+    uint32_t* out = c.alphaBits.data() + size_t(y) * w;
+    for (int x = 0; x < w; ++x) {
+      uint32_t m = ap[x];
+      // Grey level; for a grey pixel this is exactly its value (77 + 150 + 29 = 256).
+      uint32_t al = (((m >> 16) & 0xff) * 77 + ((m >> 8) & 0xff) * 150 + (m & 0xff) * 29) >> 8;
+      uint32_t p = cp[x];
+      if (al == 255) {
+        out[x] = p | 0xff000000u;
+      } else if (al == 0) {
+        out[x] = 0;
+      } else {
+        out[x] = (al << 24) | (gapi::MulDiv255((p >> 16) & 0xff, al) << 16) |
+                 (gapi::MulDiv255((p >> 8) & 0xff, al) << 8) | gapi::MulDiv255(p & 0xff, al);
+      }
+    }
+  }
+  c.alpha = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, c.alphaBits.data(), w * 4);
+  c.alphaStamp = s.stamp;
+  c.alphaSourceStamp = a.stamp;
+  c.alphaColourRect = colour;
+  c.alphaMaskRect = mask;
+  return c.alpha;
+}
+
+pixman_image_t* GapiAccess::View(CGapiSurface& s, bool keyed, const RECT& r) {
+  uint32_t* base = nullptr;
+  pixman_format_code_t format = PIXMAN_x8r8g8b8;
+  if (keyed) {
+    if (!Keyed(s)) return nullptr;
+    base = s.cache->keyedBits.data();
+    format = PIXMAN_a8r8g8b8;
+  } else {
+    if (!Image(s)) return nullptr;
+    base = s.pixels.data();
+  }
+  return pixman_image_create_bits(format, r.right - r.left, r.bottom - r.top,
+                                  base + size_t(r.top) * s.width + size_t(r.left), int(s.width * 4));
+}

@@ -1,0 +1,81 @@
+// Inside the graphics library: the pixman images behind surfaces and the rectangle arithmetic shared by
+// the blit, fill and text operations. Only src/platform/gapi includes this.
+#pragma once
+#include <pixman.h>
+#include <cstdint>
+#include <vector>
+#include "platform/gapi.h"
+
+// Premultiplied copies made on demand and kept until the surface's pixels change.
+struct CGapiSurface::Cache {
+  // Keyed copy: a8r8g8b8, alpha 0 where the pixel equals the colour key, opaque elsewhere.
+  std::vector<uint32_t> keyedBits;
+  pixman_image_t* keyed = nullptr;
+  uint64_t keyedStamp = 0;
+  uint32_t keyedKey = 0;
+
+  // Colour rectangle times the grey level of an alpha rectangle, premultiplied.
+  std::vector<uint32_t> alphaBits;
+  pixman_image_t* alpha = nullptr;
+  uint64_t alphaStamp = 0;
+  uint64_t alphaSourceStamp = 0;
+  RECT alphaColourRect = {0, 0, 0, 0};
+  RECT alphaMaskRect = {0, 0, 0, 0};
+
+  ~Cache();
+};
+
+struct GapiAccess {
+  // The x8r8g8b8 image over the surface's pixels; null for an empty surface.
+  static pixman_image_t* Image(CGapiSurface& s);
+  // The keyed copy for the surface's current colour key; null for an empty surface.
+  static pixman_image_t* Keyed(CGapiSurface& s);
+  // colour rect of `s` times grey of alpha rect of `a`; both rects already clipped and the same size.
+  static pixman_image_t* AlphaComposed(CGapiSurface& s, const RECT& colour, CGapiSurface& a,
+                                       const RECT& mask);
+  // An image of exactly `r` (inside the surface) over the plain or the keyed pixels; the caller unrefs it.
+  static pixman_image_t* View(CGapiSurface& s, bool keyed, const RECT& r);
+  static void Touch(CGapiSurface& s) { s.Touch(); }
+  static uint64_t Stamp(const CGapiSurface& s) { return s.stamp; }
+  static bool HasKey(const CGapiSurface& s) { return s.hasColorKey; }
+  // The rectangle drawing may touch: the surface, narrowed by its clipper when one is set.
+  static RECT ClipBounds(const CGapiSurface& s);
+
+  static pixman_image_t* FontAtlas(CGapiBitmapFont& f) { return static_cast<pixman_image_t*>(f.atlasImage); }
+};
+
+namespace gapi {
+
+constexpr uint32_t kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = uint64_t(1) << 26;   // 256 MB of pixels
+
+inline bool ValidSize(uint64_t w, uint64_t h) {
+  return w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+}
+
+inline bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+inline RECT Intersect(const RECT& a, const RECT& b) {
+  RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+         a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+  return r;
+}
+
+inline RECT Bounds(const CGapiSurface& s) {
+  return RECT{0, 0, LONG(s.GetWidth()), LONG(s.GetHeight())};
+}
+
+// A solid mask of the given opacity (0..255); the caller unrefs it.
+inline pixman_image_t* OpacityMask(uint32_t opacity) {
+  uint16_t a = uint16_t((opacity > 255 ? 255 : opacity) * 0x101);
+  pixman_color_t c{a, a, a, a};
+  return pixman_image_create_solid_fill(&c);
+}
+
+// Premultiplies one 8-bit channel by an 8-bit alpha with correct rounding.
+inline uint32_t MulDiv255(uint32_t c, uint32_t a) {
+  uint32_t t = c * a + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+}  // namespace gapi

@@ -1,0 +1,91 @@
+// tidewar-soundgen: writes the game's 18 sound effects and its music module
+// into one folder. Usage: tidewar-soundgen OUTPUT_DIR [--espeak PROGRAM]
+//
+// Everything is computed from fixed seeds and a fixed score, so every build
+// writes the same files; the spoken lines depend only on the installed
+// speech synthesiser.
+#include "Effects.h"
+#include "Song.h"
+#include "Speech.h"
+#include "WavFile.h"
+#include "XmWriter.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using namespace soundgen;
+
+namespace {
+
+// Each spoken line fits the wait the battle gives it, so that no more than
+// the two effect voices are ever wanted at once.
+const SpeechLine kLines[] = {
+    {"choose_target.wav", "Choose your target.", 1.0f},
+    {"destroyed_fleet.wav", "Enemy fleet destroyed!", 3.0f},
+    {"destroyed_own_fleet.wav", "Our fleet has been destroyed.", 3.0f},
+    {"sunk_enemy_aircraftcarrier.wav", "You sunk the enemy aircraft carrier!", 2.0f},
+    {"sunk_enemy_battleship.wav", "You sunk the enemy battleship!", 2.0f},
+    {"sunk_enemy_frigate.wav", "You sunk the enemy frigate!", 2.0f},
+    {"sunk_enemy_minsweeper.wav", "You sunk the enemy minesweeper!", 2.0f},
+    {"sunk_enemy_sub.wav", "You sunk the enemy submarine!", 2.0f},
+    {"sunk_own_aircraftcarrier.wav", "Your aircraft carrier has been destroyed.", 4.0f},
+    {"sunk_own_battleship.wav", "Your battleship has been destroyed.", 4.0f},
+    {"sunk_own_frigate.wav", "Your frigate has been destroyed.", 4.0f},
+    {"sunk_own_minesweeper.wav", "Your minesweeper has been destroyed.", 4.0f},
+    {"sunk_own_sub.wav", "Your submarine has been destroyed.", 4.0f},
+};
+
+int Save(const std::string& dir, const char* name, const Signal& s)
+{
+    const std::string path = dir + "/" + name;
+    if (WriteWav(path, s) != 0) {
+        std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR [--espeak PROGRAM]\n", argv[0]);
+        return 2;
+    }
+    const std::string dir = argv[1];
+    std::string espeak;
+    for (int i = 2; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--espeak") == 0)
+            espeak = argv[++i];
+
+    int failures = 0;
+    failures += Save(dir, "bip.wav", MakeBip());
+    failures += Save(dir, "fire.wav", MakeFire());
+    failures += Save(dir, "hit.wav", MakeHit());
+    failures += Save(dir, "splash.wav", MakeSplash());
+    failures += Save(dir, "noise.wav", MakeRadioNoise());
+
+    const CSpeaker speaker(espeak);
+    for (const SpeechLine& line : kLines) {
+        bool spoken = false;
+        const Signal s = speaker.Speak(line, spoken);
+        if (!spoken)
+            std::fprintf(stderr, "soundgen: warning: no speech synthesiser output for %s; "
+                                 "a radio call sign stands in\n", line.file);
+        failures += Save(dir, line.file, s);
+    }
+
+    XmModule song;
+    if (ComposeSong(song) != 0)
+        return 1;
+    const std::vector<uint8_t> xm = SerialiseXm(song);
+    const std::string xmPath = dir + "/main.xm";
+    FILE* f = xm.empty() ? nullptr : std::fopen(xmPath.c_str(), "wb");
+    if (!f || std::fwrite(xm.data(), 1, xm.size(), f) != xm.size() || std::fclose(f) != 0) {
+        std::fprintf(stderr, "soundgen: cannot write %s\n", xmPath.c_str());
+        return 1;
+    }
+    return failures ? 1 : 0;
+}

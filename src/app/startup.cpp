@@ -91,18 +91,18 @@ std::string CGame::DescribeStartupFailure(int32_t code) {
   const std::string settings = NativePath(g_settingsPath);
   switch (g_failedStep) {
     case StartupStep::WrongState:
-      return "Tidewar: start-up ran a second time (error " + Hex(code) + ")";
+      return "start-up ran a second time (error " + Hex(code) + ")";
     case StartupStep::Settings:
-      return "Tidewar: cannot read the settings file " + settings;
+      return "cannot read the settings file " + settings;
     case StartupStep::Display:
       if (code == INIT_SETTINGS_FAILED)
-        return "Tidewar: cannot open the display: the settings file " + settings + " cannot be opened";
-      return "Tidewar: cannot open the display (error " + Hex(code) + ")";
+        return "cannot open the display: the settings file " + settings + " cannot be opened";
+      return "cannot open the display (error " + Hex(code) + ")";
     case StartupStep::Assets: {
       const std::vector<std::string>& failed = LoaderFailures();
       if (code == INIT_INTRO_FAILED)
-        return "Tidewar: cannot load " + (failed.empty() ? std::string("the intro picture") : failed.back());
-      std::string line = "Tidewar: " + std::to_string(code) + (code == 1 ? " image" : " images") +
+        return "cannot load " + (failed.empty() ? std::string("the intro picture") : failed.back());
+      std::string line = std::to_string(code) + (code == 1 ? " image" : " images") +
                          " failed to load:";
       for (size_t i = 0; i < failed.size(); ++i) line += (i ? ", " : " ") + failed[i];
       return line;
@@ -110,5 +110,5 @@ std::string CGame::DescribeStartupFailure(int32_t code) {
     case StartupStep::None:
       break;
   }
-  return "Tidewar: start-up failed (error " + Hex(code) + ")";
+  return "start-up failed (error " + Hex(code) + ")";
 }

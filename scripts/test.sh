@@ -13,4 +13,4 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$here/scripts/lsan.supp:print_suppressions=0
 "$here/scripts/setup.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDEWAR_SANITIZE=ON
 ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs" -LE no-sanitizer
-scripts/fuzz.sh
+"$here/scripts/fuzz.sh"

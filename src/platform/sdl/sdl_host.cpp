@@ -86,6 +86,7 @@ class CSdlHost : public IHost {
   }
 
   void CloseScreen() override {
+    WriteFrameLog();
     for (SDL_GameController* c : controllers) SDL_GameControllerClose(c);
     controllers.clear();
     if (texture) SDL_DestroyTexture(texture);
@@ -99,6 +100,7 @@ class CSdlHost : public IHost {
 
   void Present(const uint32_t* pixels, int w, int h, int stride) override {
     if (!texture) return;
+    if (frameLog) presentTimes.push_back(std::chrono::steady_clock::now());
     SDL_UpdateTexture(texture, nullptr, pixels, stride * 4);
     Redraw();
   }
@@ -130,6 +132,19 @@ class CSdlHost : public IHost {
   }
 
  private:
+  // With TIDEWAR_FRAME_LOG=FILE the host records when each frame was presented and writes the
+  // intervals in milliseconds when the display closes (for the desktop measurements).
+  void WriteFrameLog() {
+    if (!frameLog || presentTimes.size() < 2) return;
+    if (FILE* f = std::fopen(frameLog, "w")) {
+      for (size_t i = 1; i < presentTimes.size(); ++i)
+        std::fprintf(f, "%.3f\n",
+                     std::chrono::duration<double, std::milli>(presentTimes[i] - presentTimes[i - 1]).count());
+      std::fclose(f);
+    }
+    presentTimes.clear();
+  }
+
   int FittingScale() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
@@ -299,6 +314,8 @@ class CSdlHost : public IHost {
   SDL_Rect dest = {0, 0, 240, 320};
   bool buttonHeld = false;
   int stick[2] = {0, 0};
+  const char* frameLog = std::getenv("TIDEWAR_FRAME_LOG");
+  std::vector<std::chrono::steady_clock::time_point> presentTimes;
 };
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <mikmod.h>
 
 #include <cstdlib>
@@ -19,14 +20,51 @@ SoundState& Sound() {
 
 namespace {
 
-// The outputs autodetection may choose from, in order of preference. Only drivers that mix inside
-// MikMod_Update, on the audio thread and under the sound lock, are offered: the SDL and OpenAL drivers
-// mix on threads of their own, outside that lock. The disk writers (wav, aiff, raw, pipe, stdout) and
-// the silent driver are never offered: the game writes no file but its debug log.
+// libmikmod's ALSA driver aborts the process (an assertion in libasound) when the "default" device
+// cannot be opened, as on a machine without a sound card. So ALSA is offered only when that device
+// opens. libasound is reached by name, as libmikmod itself reaches it.
+bool AlsaDefaultOpens() {
+  void* lib = ::dlopen("libasound.so.2", RTLD_LAZY);   // kept open: libmikmod uses it too
+  if (!lib) return false;
+  using Open = int (*)(void**, const char*, int, int);
+  using Close = int (*)(void*);
+  auto open = reinterpret_cast<Open>(::dlsym(lib, "snd_pcm_open"));
+  auto close = reinterpret_cast<Close>(::dlsym(lib, "snd_pcm_close"));
+  if (!open || !close) return false;
+  void* pcm = nullptr;
+  const int playback = 0, nonBlocking = 1;   // SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK
+  if (open(&pcm, "default", playback, nonBlocking) < 0 || !pcm) return false;
+  close(pcm);
+  return true;
+}
+
+// The outputs autodetection may choose from, in order of preference, registered once for the run.
+// Only drivers that mix inside MikMod_Update, on the audio thread and under the sound lock, are
+// offered: the SDL and OpenAL drivers mix on threads of their own, outside that lock. The disk writers
+// (wav, aiff, raw, pipe, stdout) and the silent driver are never offered: the game writes no file but
+// its debug log. They are registered only when a test names one, after the real outputs.
 void RegisterPlayerOutputs() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
   MikMod_RegisterDriver(&drv_pulseaudio);
-  MikMod_RegisterDriver(&drv_alsa);
+  if (AlsaDefaultOpens()) MikMod_RegisterDriver(&drv_alsa);
   MikMod_RegisterDriver(&drv_oss);
+  MikMod_RegisterLoader(&load_xm);   // the game plays one XM module
+  MikMod_RegisterLoader(&load_mod);  // and the simpler format its tools may write
+}
+
+void RegisterTestOutput(MDRIVER* driver) {
+  // Once each: the library refuses a second registration only of a driver that is not last in its list.
+  static MDRIVER* registered[2] = {nullptr, nullptr};
+  for (MDRIVER*& slot : registered) {
+    if (slot == driver) return;
+    if (!slot) {
+      slot = driver;
+      MikMod_RegisterDriver(driver);
+      return;
+    }
+  }
 }
 
 // The output buffering, about 80 ms. None of the drivers takes a buffer length through MikMod_Init's
@@ -62,10 +100,10 @@ int32_t CSoundSystem::Init(const char* driverAlias, const char* outputFile) {
     // Tests name their driver: "wav" renders into outputFile, "nosound" plays nothing.
     std::string alias = driverAlias;
     if (alias == "wav") {
-      MikMod_RegisterDriver(&drv_wav);
+      RegisterTestOutput(&drv_wav);
       if (outputFile) commandLine = std::string("file=") + outputFile;
     } else if (alias == "nosound") {
-      MikMod_RegisterDriver(&drv_nos);
+      RegisterTestOutput(&drv_nos);
     }
     md_device = static_cast<UWORD>(MikMod_DriverFromAlias(alias.c_str()));
     if (md_device == 0) {
@@ -75,10 +113,6 @@ int32_t CSoundSystem::Init(const char* driverAlias, const char* outputFile) {
   } else {
     md_device = 0;
   }
-  // The game plays one XM module; the MOD loader is kept for tools that write the simpler format.
-  MikMod_RegisterLoader(&load_xm);
-  MikMod_RegisterLoader(&load_mod);
-
   md_mode = DMODE_SOFT_SNDFX | DMODE_SOFT_MUSIC;   // 8-bit mono: neither DMODE_16BITS nor DMODE_STEREO
   md_reverb = 0;
   md_mixfreq = 22050;

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "audio/sound.h"
+#include "sound_fixtures.h"
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+TEST(MakeExePathA, GivesTheNativePathBesideTheExecutableWithItsCaseResolved) {
+  TempDir dir{ExeDir(), "ExePath-"};
+  std::filesystem::create_directories(dir.path + "/Audio");
+  std::ofstream(dir.path + "/Audio/Hit.WAV") << "x";
+  EXPECT_EQ(MakeExePathA((Lower(dir.Name()) + "\\audio\\hit.wav").c_str()), dir.path + "/Audio/Hit.WAV");
+  // A name that is not there keeps its spelling, separators mapped.
+  EXPECT_EQ(MakeExePathA((dir.Name() + "\\audio\\Missing.wav").c_str()), dir.path + "/Audio/Missing.wav");
+}
+
+// In the copy run by the test below, this prints where the sound classes would look.
+TEST(MakeExePathA, PrintsItsPathWhenAsked) {
+  if (!std::getenv("TIDEWAR_PRINT_EXE_PATH")) GTEST_SKIP() << "run from a deep folder by the next test";
+  std::printf("path=%s\n", MakeExePathA("audio\\main.xm").c_str());
+}
+
+TEST(MakeExePathA, WorksFromAnInstallFolderDeeperThanAnyFixedBuffer) {
+  TempDir root;
+  ASSERT_FALSE(root.path.empty());
+  std::string deep = root.path;
+  while (deep.size() < 600) deep += "/a-rather-long-install-folder-name";
+  std::filesystem::create_directories(deep);
+  std::filesystem::copy_file("/proc/self/exe", deep + "/" + std::filesystem::read_symlink("/proc/self/exe").filename().string());
+  std::filesystem::permissions(deep + "/" + std::filesystem::read_symlink("/proc/self/exe").filename().string(), std::filesystem::perms::owner_all);
+  std::string command = "TIDEWAR_PRINT_EXE_PATH=1 '" + deep +
+                        "/audio_tests' --gtest_filter=MakeExePathA.PrintsItsPathWhenAsked 2>/dev/null";
+  std::FILE* run = ::popen(command.c_str(), "r");
+  ASSERT_NE(run, nullptr);
+  std::string printed;
+  char line[4096];
+  while (std::fgets(line, sizeof line, run)) {
+    std::string s = line;
+    if (s.rfind("path=", 0) == 0) printed = s.substr(5, s.find_last_not_of('\n') - 4);
+  }
+  ::pclose(run);
+  EXPECT_EQ(printed, deep + "/audio/main.xm");
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include "sound_fixtures.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+TempDir::TempDir(const std::string& parent, const std::string& prefix) {
+  std::string pattern = parent + "/" + prefix + "XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back(0);
+  if (::mkdtemp(buf.data())) path = buf.data();
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  if (!path.empty()) std::filesystem::remove_all(path, ec);
+}
+
+std::string TempDir::Name() const { return std::filesystem::path(path).filename().string(); }
+
+std::string ExeDir() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+}
+
+namespace {
+
+void Put16(std::string& s, uint32_t v) {
+  s.push_back(char(v & 0xff));
+  s.push_back(char((v >> 8) & 0xff));
+}
+void Put32(std::string& s, uint32_t v) {
+  Put16(s, v & 0xffff);
+  Put16(s, v >> 16);
+}
+void PutBE16(std::string& s, uint32_t v) {
+  s.push_back(char((v >> 8) & 0xff));
+  s.push_back(char(v & 0xff));
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+uint32_t Get32(const std::string& s, size_t at) {
+  return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 | uint32_t(uint8_t(s[at + 2])) << 16 |
+         uint32_t(uint8_t(s[at + 3])) << 24;
+}
+uint32_t Get16(const std::string& s, size_t at) {
+  return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8;
+}
+
+}  // namespace
+
+void WriteToneWav(const std::string& path, int period, int amplitude, int samples) {
+  std::string data;
+  for (int i = 0; i < samples; ++i) data.push_back(char(128 + ((i % period) < period / 2 ? amplitude : -amplitude)));
+  std::string w = "RIFF";
+  Put32(w, uint32_t(36 + data.size()));
+  w += "WAVEfmt ";
+  Put32(w, 16);
+  Put16(w, 1);       // PCM
+  Put16(w, 1);       // mono
+  Put32(w, 22050);
+  Put32(w, 22050);   // bytes per second
+  Put16(w, 1);       // block align
+  Put16(w, 8);       // bits
+  w += "data";
+  Put32(w, uint32_t(data.size()));
+  w += data;
+  WriteFile(path, w);
+}
+
+namespace {
+constexpr int kLoopBytes = 32;   // one cycle of the instrument's square wave
+}
+
+void WriteToneModule(const std::string& path, const std::vector<int>& periods) {
+  std::string m(20, '\0');
+  m.replace(0, 9, "tone test");
+  for (int i = 0; i < 31; ++i) {
+    std::string h(22, '\0');
+    if (i == 0) {
+      h.replace(0, 6, "square");
+      PutBE16(h, kLoopBytes / 2);   // length in words
+      h.push_back(0);               // finetune
+      h.push_back(64);              // volume
+      PutBE16(h, 0);                // loop start
+      PutBE16(h, kLoopBytes / 2);   // loop length
+    } else {
+      PutBE16(h, 0);
+      h.push_back(0);
+      h.push_back(0);
+      PutBE16(h, 0);
+      PutBE16(h, 1);
+    }
+    m += h;
+  }
+  m.push_back(char(periods.size()));   // song length
+  m.push_back(char(127));
+  for (int i = 0; i < 128; ++i) m.push_back(char(i < int(periods.size()) ? i : 0));
+  m += "M.K.";
+  for (int period : periods) {
+    std::string pattern(64 * 4 * 4, '\0');
+    const int instrument = 1;
+    pattern[0] = char((instrument & 0xf0) | ((period >> 8) & 0x0f));
+    pattern[1] = char(period & 0xff);
+    pattern[2] = char((instrument & 0x0f) << 4);
+    pattern[3] = 0;
+    m += pattern;
+  }
+  for (int i = 0; i < kLoopBytes; ++i) m.push_back(char(i < kLoopBytes / 2 ? 48 : -48));
+  WriteFile(path, m);
+}
+
+double ModulePitch(int period) {
+  // The Amiga's clock (the NTSC one, as libmikmod counts) over the period gives the instrument's
+  // playback rate; one cycle is kLoopBytes.
+  return 3579545.0 / period / kLoopBytes;
+}
+
+Rendering ReadWav(const std::string& path) {
+  Rendering r;
+  std::ifstream in(path, std::ios::binary);
+  std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (s.size() < 12 || s.compare(0, 4, "RIFF") != 0 || s.compare(8, 4, "WAVE") != 0) return r;
+  size_t at = 12;
+  while (at + 8 <= s.size()) {
+    std::string id = s.substr(at, 4);
+    uint32_t size = Get32(s, at + 4);
+    size_t body = at + 8;
+    if (id == "fmt " && body + 16 <= s.size()) {
+      r.channels = int(Get16(s, body + 2));
+      r.rate = int(Get32(s, body + 4));
+      r.bits = int(Get16(s, body + 14));
+    } else if (id == "data") {
+      size_t end = std::min(s.size(), body + size);
+      for (size_t i = body; i < end; ++i) r.samples.push_back(int(uint8_t(s[i])) - 128);
+      break;
+    }
+    at = body + size + (size & 1);
+  }
+  return r;
+}
+
+int Peak(const std::vector<int>& s, size_t from, size_t count) {
+  int peak = 0;
+  for (size_t i = from; i < from + count && i < s.size(); ++i) peak = std::max(peak, std::abs(s[i]));
+  return peak;
+}
+
+double Pitch(const std::vector<int>& s, size_t from, size_t count, int rate) {
+  // Rising crossings of the middle line, counted between the first and the last one.
+  long first = -1, last = -1, rises = 0;
+  for (size_t i = from + 1; i < from + count && i < s.size(); ++i) {
+    if (s[i - 1] <= 0 && s[i] > 0) {
+      if (first < 0) first = long(i);
+      else ++rises;
+      last = long(i);
+    }
+  }
+  if (rises == 0) return 0;
+  return double(rises) * rate / double(last - first);
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}

@@ -1,0 +1,43 @@
+// Tiny sounds made by the tests themselves, and a look at what the "wav" disk writer rendered.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A folder made with mkdtemp; removed with everything in it when the object goes.
+struct TempDir {
+  std::string path;
+  explicit TempDir(const std::string& parent = "/tmp", const std::string& prefix = "tidewar-audio-");
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string Name() const;   // the last component
+};
+
+std::string ExeDir();   // the folder of the running test program, native form
+
+// An 8-bit unsigned mono WAV at 22050 Hz: a square wave of the given period (in samples) and
+// amplitude (0..127 around the middle), `samples` long.
+void WriteToneWav(const std::string& path, int period, int amplitude, int samples);
+
+// A four-channel ProTracker module of one looping square-wave instrument; order k plays pattern k,
+// whose first row strikes the instrument at periods[k] and holds it for the whole pattern.
+void WriteToneModule(const std::string& path, const std::vector<int>& periods);
+// The pitch, in Hz, at which the module above sounds a note of `period`.
+double ModulePitch(int period);
+
+// The samples of a rendered 8-bit mono WAV, as signed values around 0; empty when unreadable.
+struct Rendering {
+  int rate = 0, bits = 0, channels = 0;
+  std::vector<int> samples;
+};
+Rendering ReadWav(const std::string& path);
+
+// Measures over samples [from, from + count).
+int Peak(const std::vector<int>& s, size_t from, size_t count);
+double Pitch(const std::vector<int>& s, size_t from, size_t count, int rate);
+
+// Bytes the wav writer renders per update: one update = this many samples.
+constexpr size_t kUpdateSamples = 32768;
+
+std::vector<std::string> ReadLines(const std::string& path);

@@ -1,0 +1,265 @@
+#include "util/Mini.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include "temp_folder.h"
+
+using Mivo::CMini;
+using Mivo::String;
+
+namespace {
+
+class MiniFile : public ::testing::Test {
+ protected:
+  // Writes the file and opens it; the object stays open for the test.
+  void OpenWith(const std::string& bytes) {
+    WriteFile(path, bytes);
+    ASSERT_EQ(ini.Open(W(widePath)), 1);
+  }
+  std::string Content() { return ReadFile(path); }
+
+  TempFolder dir;
+  std::string path = dir / "Tidewar.ini";
+  std::u16string widePath = Wide(path);
+  CMini ini;
+};
+
+// A key is answered from the first line that contains it anywhere, ignoring case, with "key=" removed,
+// spaces trimmed and the last character dropped.
+struct ReadCase {
+  const char* name;
+  const char* file;
+  const char* key;
+  const char* text;
+  int number;
+};
+
+class MiniRead : public MiniFile, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(MiniRead, FirstLineContainingTheKey) {
+  const ReadCase& c = GetParam();
+  OpenWith(c.file);
+  std::u16string key = Wide(c.key);
+  EXPECT_EQ(Text(ini.GetString(W(key))), c.text);
+  EXPECT_EQ(ini.GetInt(W(key)), c.number);
+  EXPECT_EQ(ini.GetDouble(W(key)), double(c.number));
+  // Reading twice gives the same: every read starts at the top.
+  EXPECT_EQ(ini.GetInt(W(key)), c.number);
+}
+
+const std::string kLongLine = std::string(499, 'x') + "key=5\n";
+
+const ReadCase kReads[] = {
+    {"Width", "width=240;\nheight=320;\n", "width", "240;", 240},
+    {"Height", "width=240;\nheight=320;\n", "height", "320;", 320},
+    {"CarriageReturnKept", "width=240\r\n", "width", "240\r", 240},
+    {"GridWidthAboveWidth", "grid_width=7;\nwidth=240;\n", "width", "grid_7;", 0},
+    {"UpperCaseKey", "WIDTH=240\n", "width", "240", 240},
+    {"SpaceBeforeEquals", "width = 240\n", "width", "width = 240", 0},
+    {"LeadingSpaces", "  width=240\n", "width", "240", 240},
+    {"LastLineWithoutLineFeed", "bpp=16", "bpp", "1", 1},
+    {"MissingKey", "width=240\n", "depth", "", 0},
+    {"KeyInAValue", "name=width\nwidth=3\n", "width", "name=width", 0},
+    {"KeyInASection", "[width]\nwidth=3\n", "width", "[width]", 0},
+    {"LongLineInPieces", kLongLine.c_str(), "key", "5", 5},
+    {"EmptyValue", "width=\n", "width", "", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, MiniRead, ::testing::ValuesIn(kReads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Set rewrites the whole file; in place when the key occurs anywhere, at the end without a section,
+// inside the section when one is given.
+struct SetCase {
+  const char* name;
+  const char* file;
+  const char* key;
+  const char* value;
+  const char* section;
+  int result;
+  const char* after;
+};
+
+class MiniSet : public MiniFile, public ::testing::WithParamInterface<SetCase> {};
+
+TEST_P(MiniSet, RewritesTheFile) {
+  const SetCase& c = GetParam();
+  OpenWith(c.file);
+  std::u16string key = Wide(c.key), value = Wide(c.value), section = Wide(c.section ? c.section : "");
+  EXPECT_EQ(ini.Set(W(key), W(value), c.section ? W(section) : nullptr), c.result);
+  EXPECT_EQ(Content(), c.after);
+  EXPECT_NE(ini.file, nullptr) << "stays open across a change";
+  EXPECT_EQ(Text(ini.name), path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MiniSet,
+    ::testing::Values(
+        SetCase{"AppendWithoutSection", "", "speed", "3", nullptr, 1, "\nspeed=3"},
+        SetCase{"SemicolonGoes", "speed=1;\nx=2\n", "speed", "3", nullptr, 1, "speed=3\nx=2\n"},
+        SetCase{"ReplacesToLineEnd", "a\r\nspeed=1\r\n", "speed", "9", nullptr, 1, "a\r\nspeed=9\n"},
+        SetCase{"CaseSensitive", "SPEED=1\n", "speed", "3", nullptr, 1, "SPEED=1\n\nspeed=3"},
+        SetCase{"JoinsLastLineOfSection", "[Audio]\r\nk=1\r\n", "x", "2", "[Audio]", 0,
+                "[Audio]\r\nk=1x=2\n\r\n"},
+        SetCase{"OwnLineBeforeEmptyLine", "[Audio]\r\nk=1\r\n\r\n", "x", "2", "[Audio]", 0,
+                "[Audio]\r\nk=1\r\nx=2\n\r\n"},
+        SetCase{"StopsAtNextSection", "[A]\nk=1\n[B]\nm=2\n", "x", "2", "[A]", 0, "[A]\nk=x=2\n1\n[B]\nm=2\n"},
+        SetCase{"SectionWithoutLineFeed", "[Audio]", "x", "2", "[Audio]", 0, "x=2\n[Audio]"},
+        SetCase{"MissingSectionWritesNothing", "k=1\n", "x", "2", "[Video]", 0, "k=1\n"},
+        SetCase{"KeyFoundIgnoresSection", "[A]\nx=1\n", "x", "5", "[B]", 1, "[A]\nx=5\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MiniFile, SetTwiceFindsTheKeyAgain) {
+  OpenWith("");
+  EXPECT_EQ(ini.Set(W(u"speed"), W(u"3"), nullptr), 1);
+  EXPECT_EQ(ini.Set(W(u"speed"), W(u"4"), nullptr), 1);
+  EXPECT_EQ(Content(), "\nspeed=4");
+  EXPECT_EQ(ini.GetInt(W(u"speed")), 0) << "the last line loses its last character";
+}
+
+TEST_F(MiniFile, NumberFormsOfSet) {
+  OpenWith("");
+  unsigned short missing[] = {'[', 'N', 'o', ']', 0};
+  EXPECT_EQ(ini.Set(W(u"n"), 7, nullptr), 1);
+  EXPECT_EQ(ini.Set(W(u"d"), 2.5, nullptr), 1);
+  EXPECT_EQ(ini.Set(W(u"m"), -1, missing), 1) << "whatever the text form returned";
+  EXPECT_EQ(Content(), "\nn=7\nd=2.500000");
+}
+
+TEST_F(MiniFile, NewSectionOnlyOnce) {
+  OpenWith("a=1\n");
+  EXPECT_EQ(ini.NewSection(W(u"[Audio]")), 1);
+  EXPECT_EQ(Content(), "a=1\n\n\n[Audio]");
+  EXPECT_EQ(ini.NewSection(W(u"[Audio]")), 1);
+  EXPECT_EQ(Content(), "a=1\n\n\n[Audio]");
+}
+
+TEST_F(MiniFile, OpenAndCreate) {
+  EXPECT_EQ(ini.Open(W(widePath)), 0) << "missing file";
+  EXPECT_EQ(ini.file, nullptr);
+  EXPECT_EQ(ini.Open(W(Wide(dir.path))), 0) << "a folder is no file";
+
+  EXPECT_EQ(ini.Create(W(widePath), 0), 1) << "creates a missing file";
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(ini.Set(W(u"a"), W(u"1"), nullptr), 1);
+  EXPECT_EQ(ini.Create(W(widePath), 0), 0) << "keeps an existing file";
+  EXPECT_EQ(ini.file, nullptr);
+  EXPECT_EQ(ini.name.GetLength(), 0u);
+  EXPECT_EQ(Content(), "\na=1");
+
+  EXPECT_EQ(ini.Create(W(widePath), 1), 1);
+  EXPECT_EQ(Content(), "");
+  EXPECT_EQ(Text(ini.name), path);
+  ini.Close();
+  EXPECT_EQ(ini.file, nullptr);
+  EXPECT_EQ(ini.name.GetLength(), 0u);
+}
+
+TEST_F(MiniFile, ClosedObjectAnswersNeutrally) {
+  unsigned short section[] = {'[', 'A', ']', 0};
+  EXPECT_EQ(ini.GetString(W(u"a")).GetLength(), 0u);
+  EXPECT_EQ(ini.GetInt(W(u"a")), 0);
+  EXPECT_EQ(ini.GetDouble(W(u"a")), 0.0);
+  EXPECT_EQ(ini.Set(W(u"a"), W(u"1"), nullptr), 0);
+  EXPECT_EQ(ini.Set(W(u"a"), 1, section), 1);
+  EXPECT_EQ(ini.Set(W(u"a"), 1.0, nullptr), 1);
+  EXPECT_EQ(ini.NewSection(W(u"[A]")), 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The game names its files the handheld way: a rewrite must land in the very file that was read.
+TEST(MiniPaths, RewriteWritesTheFileThatWasRead) {
+  TempFolder dir;
+  std::filesystem::create_directory(dir / "data");
+  WriteFile(dir / "data/tidewar.ini", "width=240;\n");
+  CMini ini;
+  std::u16string gameName = Wide(dir.path) + u"\\DATA\\Tidewar.INI";
+  ASSERT_EQ(ini.Open(W(gameName)), 1);
+  EXPECT_EQ(ini.GetInt(W(u"WIDTH")), 240);
+  EXPECT_EQ(ini.Set(W(u"width"), 320, nullptr), 1);
+  EXPECT_EQ(ReadFile(dir / "data/tidewar.ini"), "width=320\n");
+  EXPECT_EQ(ini.GetInt(W(u"width")), 320);
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path)) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1u);
+}
+
+// Copies get a stream of their own: each closes only what it opened.
+TEST_F(MiniFile, CopiesOfAnOpenObject) {
+  OpenWith("width=240\n");
+  {
+    CMini copy(ini);
+    ASSERT_NE(copy.file, nullptr);
+    EXPECT_NE(copy.file, ini.file);
+    EXPECT_EQ(Text(copy.name), path);
+    EXPECT_EQ(copy.GetInt(W(u"width")), 240);
+    CMini assigned;
+    assigned = copy;
+    CMini& same = assigned;
+    assigned = same;
+    EXPECT_EQ(assigned.Set(W(u"width"), W(u"300"), nullptr), 1);
+  }
+  EXPECT_NE(::fcntl(::fileno(ini.file), F_GETFD), -1) << "the source's stream is still open";
+  EXPECT_EQ(ini.GetInt(W(u"width")), 300) << "the same file, rewritten by the copy";
+  CMini closed;
+  ini = closed;
+  EXPECT_EQ(ini.file, nullptr);
+  EXPECT_EQ(ini.name.GetLength(), 0u);
+}
+
+TEST_F(MiniFile, ReopenFromOwnName) {
+  OpenWith("a=1\n");
+  ASSERT_EQ(ini.Open(ini.name.ToChar()), 1);
+  EXPECT_EQ(Text(ini.name), path);
+  EXPECT_EQ(ini.GetInt(W(u"a")), 1);
+}
+
+// A file the player may not write still reads; edits leave it untouched. Run in a child process that is
+// not the superuser, who could write it anyway.
+std::string ReadOnlyChecks(const std::string& path) {
+  std::string failures;
+  auto check = [&](bool ok, const char* what) {
+    if (!ok) failures += std::string(what) + "; ";
+  };
+  CMini ini;
+  std::u16string name = Wide(path);
+  check(ini.Open(W(name)) == 1, "opens");
+  check(ini.GetInt(W(u"width")) == 240, "reads");
+  check(ini.Set(W(u"width"), W(u"1"), nullptr) == 0, "text Set fails");
+  check(ini.Set(W(u"width"), 1, nullptr) == 1, "number Set returns 1");
+  check(ini.Set(W(u"width"), 1.0, nullptr) == 1, "double Set returns 1");
+  check(ini.NewSection(W(u"[New]")) == 0, "NewSection fails");
+  check(ini.file != nullptr, "stays open");
+  check(ini.GetInt(W(u"width")) == 240, "still reads");
+  CMini copy(ini);
+  check(copy.file != nullptr && copy.GetInt(W(u"width")) == 240, "copy reads");
+  check(copy.Set(W(u"width"), W(u"1"), nullptr) == 0, "copy cannot edit");
+  check(ReadFile(path) == "width=240;\n", "file untouched");
+  return failures;
+}
+
+TEST(MiniReadOnly, ReadsButNeverWrites) {
+  TempFolder dir;
+  std::string path = dir / "Tidewar.ini";
+  WriteFile(path, "width=240;\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+          std::fputs("cannot leave the superuser", stderr);
+          std::_Exit(2);
+        }
+        std::string failures = ReadOnlyChecks(path);
+        std::fputs(failures.c_str(), stderr);
+        std::_Exit(failures.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -229,7 +229,8 @@ TEST(StringLifecycle, OwnTextAsArgument) {
   String s("abc");
   s = s.ToChar();
   EXPECT_EQ(Text(s), "abc");
-  s = s;
+  const String& same = s;
+  s = same;
   EXPECT_EQ(Text(s), "abc");
   s += s;
   EXPECT_EQ(Text(s), "abcabc");

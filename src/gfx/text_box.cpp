@@ -36,6 +36,7 @@ int32_t CDisplay::DrawTextBox(const RECT& box, const WCHAR* text, CGapiBitmapFon
   size_t start = 0;
   uint32_t pen = 0, w = 0;
   bool lineBreak = false;
+  bool lineUsed = false;   // a chunk has been drawn on the current line
   for (size_t i = 0; i <= n; ++i) {
     if (i == n || text[i] == kSpace) {
       setChunk(start, i);
@@ -49,16 +50,21 @@ int32_t CDisplay::DrawTextBox(const RECT& box, const WCHAR* text, CGapiBitmapFon
       continue;
     }
 
-    // A word that runs past the box's right edge ends its line like a line feed would.
     int32_t x = box.left;
-    if (pen > boxWidth) {
-      pen = 0;
-      lineBreak = true;
+    bool wrapped = false;
+    if (pen > boxWidth && !lineBreak) {
+      // A word that runs past the box's right edge starts the next line at the box's left edge (drawing
+      // it at the left edge of the current line would cover the words already there). A word wider than
+      // the whole box stays on a line of its own.
+      if (lineUsed) line += int32_t(font->GetHeight());
+      pen = w;
+      wrapped = true;
     }
-    if (pen != 0) x = int32_t(int64_t(box.left) + pen - w);
+    if (pen != 0 && !wrapped) x = int32_t(int64_t(box.left) + pen - w);
     int32_t r = backBuffer->DrawTextW(x, line, reinterpret_cast<const WCHAR*>(chunk.c_str()), font, 0, nullptr,
                                       0, nullptr);
     if (r != 0) return r;
+    lineUsed = true;
 
     if (lineBreak) {
       // The character that ended the chunk is dropped; the one after it starts the next chunk unexamined.
@@ -66,6 +72,7 @@ int32_t CDisplay::DrawTextBox(const RECT& box, const WCHAR* text, CGapiBitmapFon
       ++i;
       pen = 0;
       lineBreak = false;
+      lineUsed = false;
     }
     pen += space;
     start = i;

@@ -1,0 +1,257 @@
+// Blits and fills pixel by pixel: colour key, opacity, clipping, scaling, rotation, alpha blending.
+#include "gfx_test_support.h"
+
+using namespace gfxtest;
+
+namespace {
+
+constexpr uint32_t kBack = 0x202020;
+
+// Count of destination pixels that differ from the background.
+int Changed(const CGapiSurface& s) {
+  int n = 0;
+  for (uint32_t y = 0; y < s.GetHeight(); ++y)
+    for (uint32_t x = 0; x < s.GetWidth(); ++x) n += s.PixelAt(int(x), int(y)) != kBack;
+  return n;
+}
+
+}  // namespace
+
+TEST(BltFast, ColourKeyLeavesMagentaPixelsTransparent) {
+  CGapiSurface dst(nullptr), src(nullptr);
+  Fill(dst, 4, 1, kBack);
+  Fill(src, 4, 1, 0x112233);
+  Set(src, 1, 0, kMagenta);
+  src.SetColorKey(kMagenta);
+  ASSERT_EQ(dst.BltFast(0, 0, &src, nullptr, GDBLTFAST_KEYSRC, nullptr), 0);
+  EXPECT_EQ(dst.PixelAt(0, 0), 0x112233u);
+  EXPECT_EQ(dst.PixelAt(1, 0), kBack);
+  // Without the flag the key is ignored and magenta is copied.
+  ASSERT_EQ(dst.BltFast(0, 0, &src, nullptr, 0, nullptr), 0);
+  EXPECT_EQ(dst.PixelAt(1, 0), kMagenta);
+}
+
+TEST(BltFast, OpacityBlendsWithinOne) {
+  struct Case { uint32_t opacity; uint32_t src, dst; };
+  const Case cases[] = {{128, 0xffffff, 0x000000}, {64, 0xff8000, 0x0080ff}, {254, 0x102030, 0xf0e0d0},
+                        {1, 0xffffff, 0x000000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opacity);
+    CGapiSurface dst(nullptr), src(nullptr);
+    Fill(dst, 2, 2, c.dst);
+    Fill(src, 2, 2, c.src);
+    GDBLTFASTFX fx = {};
+    fx.opacity = c.opacity;
+    ASSERT_EQ(dst.BltFast(0, 0, &src, nullptr, GDBLTFAST_OPACITY, &fx), 0);
+    uint32_t expected = 0;
+    for (int shift : {16, 8, 0}) {
+      int v = (Channel(c.src, shift) * int(c.opacity) + Channel(c.dst, shift) * (255 - int(c.opacity)) + 127) / 255;
+      expected |= uint32_t(v) << shift;
+    }
+    EXPECT_TRUE(Near(dst.PixelAt(1, 1), expected));
+  }
+}
+
+TEST(FillRect, FillsOpaqueOrBlendsWithItsOpacity) {
+  CGapiSurface s(nullptr);
+  Fill(s, 4, 4, 0x000000);
+  RECT r{1, 1, 3, 3};
+  ASSERT_EQ(s.FillRect(&r, 0xffffff, 0, nullptr), 0);
+  EXPECT_EQ(s.PixelAt(1, 1), 0xffffffu);
+  EXPECT_EQ(s.PixelAt(0, 0), 0u);
+  EXPECT_EQ(s.PixelAt(3, 3), 0u);
+  GDFILLRECTFX fx = {};
+  fx.opacity = 128;
+  RECT all{-5, -5, 50, 50};
+  ASSERT_EQ(s.FillRect(&all, 0xffffff, GDFILLRECT_OPACITY, &fx), 0);
+  EXPECT_TRUE(Near(s.PixelAt(0, 0), 0x808080));
+  EXPECT_EQ(s.PixelAt(2, 2), 0xffffffu);
+}
+
+// A 4 x 4 source drawn at positions crossing each edge, and fully outside.
+TEST(BltFast, ClipsToTheDestinationOnEveryEdge) {
+  struct Case { const char* name; int x, y; int visible; };
+  const Case cases[] = {{"left", -3, 2, 1 * 4},   {"top", 2, -3, 4 * 1},     {"right", 7, 2, 1 * 4},
+                        {"bottom", 2, 7, 4 * 1},  {"corner", -2, -2, 2 * 2}, {"outside", 8, 0, 0},
+                        {"far", -2000000000, 2000000000, 0}, {"cover", -1, -1, 8 * 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGapiSurface dst(nullptr), src(nullptr);
+    Fill(dst, 8, 8, kBack);
+    Fill(src, c.visible == 64 ? 10 : 4, c.visible == 64 ? 10 : 4, 0xabcdef);
+    for (uint32_t flags : {0u, uint32_t(GDBLTFAST_KEYSRC)}) {
+      src.SetColorKey(kMagenta);
+      ASSERT_EQ(dst.BltFast(c.x, c.y, &src, nullptr, flags, nullptr), 0);
+      EXPECT_EQ(Changed(dst), c.visible);
+    }
+    // The scaling blit and the alpha blit clip the same way.
+    CGapiSurface d2(nullptr);
+    Fill(d2, 8, 8, kBack);
+    RECT dr{c.x, c.y, c.x + int(src.GetWidth()) * 2, c.y + int(src.GetHeight()) * 2};
+    if (c.x > -1000 && c.x < 1000) {
+      ASSERT_EQ(d2.Blt(&dr, &src, nullptr, GDBLT_STRETCH_SMOOTH, nullptr), 0);
+      GDBLTFX fx = {};
+      fx.rotation = 4500;
+      ASSERT_EQ(d2.Blt(&dr, &src, nullptr, GDBLT_ROTATIONANGLE, &fx), 0);
+    }
+    CGapiSurface d3(nullptr);
+    Fill(d3, 8, 8, kBack);
+    ASSERT_EQ(d3.AlphaBltFast(c.x, c.y, &src, nullptr, &src, nullptr, 0, nullptr), 0);
+    EXPECT_EQ(Changed(d3), c.visible);
+  }
+}
+
+TEST(BltFast, SourceRectangleReachingPastItsSurfaceIsCutToIt) {
+  CGapiSurface dst(nullptr), src(nullptr);
+  Fill(dst, 8, 8, kBack);
+  Fill(src, 4, 4, 0x010203);
+  RECT r{-2, -2, 6, 6};
+  ASSERT_EQ(dst.BltFast(0, 0, &src, &r, 0, nullptr), 0);
+  EXPECT_EQ(dst.PixelAt(1, 1), kBack);
+  EXPECT_EQ(dst.PixelAt(2, 2), 0x010203u);
+  EXPECT_EQ(dst.PixelAt(5, 5), 0x010203u);
+  EXPECT_EQ(dst.PixelAt(6, 6), kBack);
+  EXPECT_EQ(Changed(dst), 16);
+}
+
+TEST(BltFast, ClipperNarrowsDrawingAndNullRestoresTheWholeSurface) {
+  CGapiSurface dst(nullptr), src(nullptr);
+  Fill(dst, 8, 8, kBack);
+  Fill(src, 8, 8, 0x303030);
+  RECT clip{2, 2, 4, 4};
+  dst.SetClipper(&clip);
+  ASSERT_EQ(dst.BltFast(0, 0, &src, nullptr, 0, nullptr), 0);
+  EXPECT_EQ(Changed(dst), 4);
+  dst.SetClipper(nullptr);
+  ASSERT_EQ(dst.BltFast(0, 0, &src, nullptr, 0, nullptr), 0);
+  EXPECT_EQ(Changed(dst), 64);
+}
+
+TEST(Blt, NearestScalingTakesWholePixels) {
+  CGapiSurface dst(nullptr), src(nullptr);
+  Fill(dst, 4, 4, kBack);
+  Fill(src, 2, 2, 0);
+  Set(src, 0, 0, 0xff0000);
+  Set(src, 1, 0, 0x00ff00);
+  Set(src, 0, 1, 0x0000ff);
+  Set(src, 1, 1, 0xffffff);
+  ASSERT_EQ(dst.Blt(nullptr, &src, nullptr, 0, nullptr), 0);
+  const uint32_t expected[4] = {0xff0000, 0x00ff00, 0x0000ff, 0xffffff};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.PixelAt(x, y), expected[(y / 2) * 2 + x / 2]) << x << "," << y;
+}
+
+// Smooth scaling of the middle frame of a three-frame strip whose neighbours and lower half differ: the
+// frame's own edge pixels must come out pure.
+TEST(Blt, SmoothScalingNeverSamplesOutsideTheSourceRectangle) {
+  CGapiSurface strip(nullptr);
+  Fill(strip, 30, 20, 0);
+  FillRect(strip, 0, 0, 10, 20, 0xff0000);
+  FillRect(strip, 10, 0, 20, 10, 0x00ff00);
+  FillRect(strip, 10, 10, 20, 20, 0x0000ff);
+  FillRect(strip, 20, 0, 30, 20, 0xffffff);
+  const RECT frame{10, 0, 20, 10};
+  for (int size : {5, 7, 10, 23}) {
+    SCOPED_TRACE(size);
+    CGapiSurface dst(nullptr);
+    Fill(dst, uint32_t(size), uint32_t(size), kBack);
+    ASSERT_EQ(dst.Blt(nullptr, &strip, &frame, GDBLT_STRETCH_SMOOTH, nullptr), 0);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) ASSERT_EQ(dst.PixelAt(x, y), 0x00ff00u) << x << "," << y;
+  }
+}
+
+TEST(Blt, KeyedScalingLeavesKeyedPixelsTransparent) {
+  CGapiSurface dst(nullptr), src(nullptr);
+  Fill(dst, 4, 2, kBack);
+  Fill(src, 2, 1, 0x445566);
+  Set(src, 1, 0, kMagenta);
+  src.SetColorKey(kMagenta);
+  GDBLTFX fx = {};
+  ASSERT_EQ(dst.Blt(nullptr, &src, nullptr, GDBLT_KEYSRC | GDBLT_ROTATIONANGLE, &fx), 0);
+  EXPECT_EQ(dst.PixelAt(1, 1), 0x445566u);
+  EXPECT_EQ(dst.PixelAt(2, 0), kBack);
+  EXPECT_EQ(dst.PixelAt(3, 1), kBack);
+}
+
+// A 9 x 9 square with a mark at the middle of its top edge, turned a quarter clockwise about the centre
+// of a destination rectangle that stands off the surface's corner.
+TEST(Blt, RotationTurnsClockwiseAboutTheDestinationCentre) {
+  struct Case { int32_t angle; int x, y; };
+  const Case cases[] = {{9000, 8, 4}, {18000, 4, 8}, {27000, 0, 4}, {36000, 4, 0}, {-9000, 0, 4}, {45000, 8, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    CGapiSurface src(nullptr), dst(nullptr);
+    Fill(src, 9, 9, 0x000080);
+    Set(src, 4, 0, 0xffff00);
+    Fill(dst, 20, 20, kBack);
+    GDBLTFX fx = {};
+    fx.rotation = c.angle;
+    RECT dr{5, 6, 14, 15};
+    ASSERT_EQ(dst.Blt(&dr, &src, nullptr, GDBLT_ROTATIONANGLE, &fx), 0);
+    EXPECT_EQ(dst.PixelAt(5 + c.x, 6 + c.y), 0xffff00u);
+    EXPECT_EQ(dst.PixelAt(5 + 4, 6 + 4), 0x000080u);
+    EXPECT_EQ(dst.PixelAt(4, 6), kBack);    // nothing outside the destination rectangle
+    EXPECT_EQ(dst.PixelAt(14, 14), kBack);
+  }
+}
+
+TEST(Blt, TurnedImageLeavesTheCornersItDoesNotReach) {
+  CGapiSurface src(nullptr), dst(nullptr);
+  Fill(src, 20, 20, 0x00ff00);
+  Fill(dst, 20, 20, kBack);
+  GDBLTFX fx = {};
+  fx.rotation = 4500;
+  ASSERT_EQ(dst.Blt(nullptr, &src, nullptr, GDBLT_ROTATIONANGLE, &fx), 0);
+  EXPECT_EQ(dst.PixelAt(0, 0), kBack);
+  EXPECT_EQ(dst.PixelAt(19, 19), kBack);
+  EXPECT_EQ(dst.PixelAt(10, 10), 0x00ff00u);
+  EXPECT_EQ(dst.PixelAt(10, 0), 0x00ff00u);
+}
+
+TEST(AlphaBltFast, BlendsByTheGreyLevelOfTheAlphaRectangle) {
+  // Colour on top, grey levels below: 255, 128, 0.
+  CGapiSurface img(nullptr), dst(nullptr);
+  Fill(img, 3, 2, 0xffffff);
+  Set(img, 0, 1, 0xffffff);
+  Set(img, 1, 1, 0x808080);
+  Set(img, 2, 1, 0x000000);
+  Fill(dst, 3, 1, 0x000000);
+  RECT colour{0, 0, 3, 1}, alpha{0, 1, 3, 2};
+  ASSERT_EQ(dst.AlphaBltFast(0, 0, &img, &colour, &img, &alpha, 0, nullptr), 0);
+  EXPECT_EQ(dst.PixelAt(0, 0), 0xffffffu);
+  EXPECT_TRUE(Near(dst.PixelAt(1, 0), 0x808080));
+  EXPECT_EQ(dst.PixelAt(2, 0), 0x000000u);
+
+  // The opacity multiplies in: 255 * 128/255 * 128/255 = 64.
+  Fill(dst, 3, 1, 0x000000);
+  GDALPHABLTFASTFX fx = {};
+  fx.opacity = 128;
+  ASSERT_EQ(dst.AlphaBltFast(0, 0, &img, &colour, &img, &alpha, GDALPHABLTFAST_OPACITY, &fx), 0);
+  EXPECT_TRUE(Near(dst.PixelAt(0, 0), 0x808080));
+  EXPECT_TRUE(Near(dst.PixelAt(1, 0), 0x404040));
+  EXPECT_EQ(dst.PixelAt(2, 0), 0x000000u);
+
+  // Changing the image's pixels is seen by the next blit.
+  Set(img, 0, 0, 0x0000ff);
+  ASSERT_EQ(dst.AlphaBltFast(0, 0, &img, &colour, &img, &alpha, 0, nullptr), 0);
+  EXPECT_EQ(dst.PixelAt(0, 0), 0x0000ffu);
+}
+
+TEST(Blits, MissingSourceOrInvertedRectanglesAreRefused) {
+  CGapiSurface dst(nullptr), src(nullptr);
+  Fill(dst, 4, 4, kBack);
+  Fill(src, 4, 4, 0);
+  RECT inverted{3, 0, 1, 2};
+  EXPECT_NE(dst.BltFast(0, 0, nullptr, nullptr, 0, nullptr), 0);
+  EXPECT_NE(dst.Blt(nullptr, nullptr, nullptr, 0, nullptr), 0);
+  EXPECT_NE(dst.AlphaBltFast(0, 0, &src, nullptr, nullptr, nullptr, 0, nullptr), 0);
+  EXPECT_NE(dst.BltFast(0, 0, &src, &inverted, 0, nullptr), 0);
+  EXPECT_NE(dst.FillRect(&inverted, 0, 0, nullptr), 0);
+  EXPECT_EQ(Changed(dst), 0);
+  // Drawing onto or from an empty surface draws nothing and succeeds.
+  CGapiSurface empty(nullptr);
+  EXPECT_EQ(empty.BltFast(0, 0, &src, nullptr, 0, nullptr), 0);
+  EXPECT_EQ(dst.BltFast(0, 0, &empty, nullptr, 0, nullptr), 0);
+  EXPECT_EQ(empty.FillRect(nullptr, 0, 0, nullptr), 0);
+}

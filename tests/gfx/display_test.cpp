@@ -1,0 +1,87 @@
+// The display wrapper opening and closing the screen. Built twice: beside a Data/Tidewar.ini of 240 x 320,
+// and in a folder without one.
+#include <gtest/gtest.h>
+#include "app/display.h"
+#include "platform/winsys.h"
+
+namespace {
+
+HWND TestWindow() {
+  static HWND window = [] {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = WTEXT("GfxTestClass");
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, WTEXT("GfxTestClass"), WTEXT("gfx"), WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                           nullptr, nullptr, nullptr);
+  }();
+  return window;
+}
+
+constexpr DWORD kHide = SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON;
+constexpr DWORD kShow = SHFS_SHOWTASKBAR | SHFS_SHOWSIPBUTTON | SHFS_SHOWSTARTICON;
+
+}  // namespace
+
+TEST(ModuleDir, IsTheExecutablesFolderWithATrailingBackslash) {
+  std::u16string dir = GetModuleDir();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.front(), u'\\');
+  EXPECT_EQ(dir.back(), u'\\');
+  EXPECT_EQ(dir.find(u'/'), std::u16string::npos);
+  WCHAR full[4096];
+  DWORD n = GetModuleFileNameW(nullptr, full, 4096);
+  ASSERT_GT(n, dir.size());
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(full), dir.size()), dir);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(full) + dir.size(), n - dir.size()).find(u'\\'),
+            std::u16string::npos);
+}
+
+#if GFX_SETTINGS_PRESENT
+
+TEST(Display, OpensAtTheConfiguredSizeAndGivesTheScreenBack) {
+  HWND window = TestWindow();
+  ASSERT_NE(window, nullptr);
+  CDisplay display;
+  ASSERT_NE(display.gapiDisplay, nullptr);
+  EXPECT_EQ(display.backBuffer, nullptr);
+  ASSERT_EQ(display.Open(window), 0);
+  EXPECT_EQ(display.width, 240);
+  EXPECT_EQ(display.height, 320);
+  EXPECT_EQ(display.bpp, 16);
+  ASSERT_NE(display.backBuffer, nullptr);
+  EXPECT_EQ(display.backBuffer->GetWidth(), 240u);
+  EXPECT_EQ(display.backBuffer->GetHeight(), 320u);
+  ASSERT_NE(display.input, nullptr);
+  EXPECT_FALSE(Shell().taskBarVisible);
+  EXPECT_EQ(Shell().lastFullScreenFlags, kHide);
+  GDKEYLIST keys = {};
+  EXPECT_EQ(display.GetKeyList(&keys), 0);
+  POINT p{10, 20};
+  EXPECT_EQ(display.DeviceToLogical(&p), 0);
+
+  EXPECT_EQ(display.Close(), 0);
+  EXPECT_TRUE(Shell().taskBarVisible);
+  EXPECT_EQ(Shell().lastFullScreenFlags, kShow);
+  // A second close (the game object's destructor after shutdown) is harmless.
+  const int shows = Shell().taskBarShowCalls;
+  EXPECT_NE(display.Close(), 0);
+  EXPECT_TRUE(Shell().taskBarVisible);
+  EXPECT_EQ(Shell().taskBarShowCalls, shows + 1);
+  EXPECT_FALSE(display.gapiDisplay->IsOpen());
+}
+
+#else
+
+TEST(Display, WithoutTheSettingsFileOpenFailsAndCloseStillGivesTheTaskBarBack) {
+  CDisplay display;
+  EXPECT_EQ(display.Open(TestWindow()), 0x300001);
+  EXPECT_EQ(display.backBuffer, nullptr);
+  EXPECT_EQ(display.input, nullptr);
+  EXPECT_TRUE(Shell().taskBarVisible);
+  EXPECT_NE(display.Close(), 0);   // the display never opened
+  EXPECT_TRUE(Shell().taskBarVisible);
+  EXPECT_EQ(Shell().lastFullScreenFlags, kShow);
+}
+
+#endif

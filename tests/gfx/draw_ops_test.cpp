@@ -1,0 +1,217 @@
+// The display wrapper's drawing operations: frame geometry, opacity, alpha halves, scaled frames, and the
+// random frame stepper.
+#include <cstdlib>
+#include "app/display.h"
+#include "app/game.h"
+#include "app/winmain.h"
+#include "gfx_test_support.h"
+
+using namespace gfxtest;
+
+namespace {
+
+constexpr uint32_t kBack = 0x000000;
+
+// A display wrapper drawing into a surface of the test's own.
+struct Screen {
+  CDisplay display;
+  CGapiSurface back{nullptr};
+  Screen(uint32_t w, uint32_t h) {
+    Fill(back, w, h, kBack);
+    display.backBuffer = &back;
+  }
+  ~Screen() { display.backBuffer = nullptr; }
+};
+
+// A strip of `frames` frames `fw` wide (plus `extra` columns), frame k a solid colour Colour(k), with a
+// colour half over an alpha half when `alphaHalf` is set (alpha rows grey 255).
+uint32_t FrameColour(int k) { return 0x102030u * uint32_t(k + 1); }
+
+void MakeStrip(CGapiSurface& s, int frames, int fw, int extra, int h) {
+  Fill(s, uint32_t(frames * fw + extra), uint32_t(h), 0xfefefe);
+  for (int k = 0; k < frames; ++k) FillRect(s, k * fw, 0, (k + 1) * fw, h, FrameColour(k));
+}
+
+}  // namespace
+
+TEST(DrawSurface, OpacityAtOrAbove255DrawsOpaqueAndBelowBlends) {
+  struct Case { uint32_t opacity; uint32_t expected; };
+  const Case cases[] = {{255, 0xc8c8c8}, {300, 0xc8c8c8}, {254, 0xc7c7c7}, {128, 0x646464}, {0, kBack}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opacity);
+    Screen screen(4, 4);
+    CGapiSurface img(nullptr);
+    Fill(img, 2, 2, 0xc8c8c8);
+    ASSERT_EQ(screen.display.DrawSurface(1, 1, &img, c.opacity, 0), 0);
+    EXPECT_TRUE(Near(screen.back.PixelAt(2, 2), c.expected));
+    EXPECT_EQ(screen.back.PixelAt(3, 3), kBack);
+  }
+}
+
+TEST(DrawSurface, KeyedDrawsMagentaTransparent) {
+  Screen screen(3, 1);
+  CGapiSurface img(nullptr);
+  Fill(img, 3, 1, 0x123456);
+  Set(img, 1, 0, kMagenta);
+  ASSERT_EQ(screen.display.DrawSurface(0, 0, &img, 255, 1), 0);
+  EXPECT_EQ(screen.back.PixelAt(0, 0), 0x123456u);
+  EXPECT_EQ(screen.back.PixelAt(1, 0), kBack);
+  // The congratulations ship starts left of the screen: partly outside is clipped, not refused.
+  ASSERT_EQ(screen.display.DrawSurface(-2, 0, &img, 128, 1), 0);
+}
+
+// A strip 100 wide with 3 frames: frames are 33 wide, frame 3 covers 66..98, column 99 never shows.
+TEST(DrawStripFrame, FrameGeometryTruncates) {
+  CSpriteStrip strip;
+  CGapiSurface img(nullptr);
+  MakeStrip(img, 3, 33, 1, 2);
+  strip.surface = &img;
+  strip.frameCount = 3;
+  for (int frame = 1; frame <= 3; ++frame) {
+    SCOPED_TRACE(frame);
+    Screen screen(40, 2);
+    ASSERT_EQ(screen.display.DrawStripFrame(2, 0, strip, 255, 0, frame), 0);
+    EXPECT_EQ(screen.back.PixelAt(1, 0), kBack);
+    EXPECT_EQ(screen.back.PixelAt(2, 0), FrameColour(frame - 1));
+    EXPECT_EQ(screen.back.PixelAt(34, 1), FrameColour(frame - 1));
+    EXPECT_EQ(screen.back.PixelAt(35, 0), kBack);   // column 99's colour never appears
+  }
+  Screen screen(40, 2);
+  ASSERT_EQ(screen.display.DrawStripFrame(0, 0, strip, 128, 0, 3), 0);
+  EXPECT_TRUE(Near(screen.back.PixelAt(0, 0), 0x183048));
+}
+
+TEST(DrawStripFrame, NoFramesDrawsNothingAndReportsNothing) {
+  Screen screen(4, 4);
+  CGapiSurface img(nullptr);
+  Fill(img, 4, 4, 0xffffff);
+  CSpriteStrip strip;
+  strip.surface = &img;
+  strip.frameCount = 0;
+  EXPECT_EQ(screen.display.DrawStripFrame(0, 0, strip, 255, 0, 1), 0);
+  EXPECT_EQ(screen.back.PixelAt(0, 0), kBack);
+  CSpriteStrip none;
+  EXPECT_EQ(screen.display.DrawStripFrame(0, 0, none, 255, 0, 1), 0);
+}
+
+// An alpha image 41 high: rows 0..19 colour, rows 20..40 alpha.
+TEST(DrawAlphaSurface, ColourHalfOverAlphaHalfWithOddHeight) {
+  CGapiSurface img(nullptr);
+  Fill(img, 2, 41, 0);
+  FillRect(img, 0, 0, 2, 20, 0xff8040);
+  FillRect(img, 0, 20, 1, 41, 0xffffff);   // left column opaque, right column transparent
+  for (uint32_t opacity : {255u, 400u, 254u, 128u}) {
+    SCOPED_TRACE(opacity);
+    Screen screen(3, 22);
+    ASSERT_EQ(screen.display.DrawAlphaSurface(0, 1, &img, opacity, nullptr), 0);
+    const uint32_t o = opacity > 255 ? 255 : opacity;
+    const uint32_t expected = (((0xffu * o + 127) / 255) << 16) | (((0x80u * o + 127) / 255) << 8) | ((0x40u * o + 127) / 255);
+    EXPECT_TRUE(Near(screen.back.PixelAt(0, 1), expected));
+    EXPECT_TRUE(Near(screen.back.PixelAt(0, 20), expected));
+    EXPECT_EQ(screen.back.PixelAt(0, 21), kBack);   // row 20 of the image is alpha, not colour
+    EXPECT_EQ(screen.back.PixelAt(1, 5), kBack);
+  }
+  // Into another target than the back buffer.
+  Screen screen(2, 2);
+  CGapiSurface target(nullptr);
+  Fill(target, 2, 2, kBack);
+  ASSERT_EQ(screen.display.DrawAlphaSurface(0, 0, &img, 255, &target), 0);
+  EXPECT_EQ(target.PixelAt(0, 0), 0xff8040u);
+  EXPECT_EQ(screen.back.PixelAt(0, 0), kBack);
+}
+
+TEST(MakeScaledAlphaFrame, SizesFollowThePercentage) {
+  struct Case { int fw, H, percent; uint32_t w, h; };
+  const Case cases[] = {{30, 60, 100, 30, 60}, {30, 60, 50, 15, 30}, {33, 41, 100, 33, 40}, {70, 260, 50, 35, 130},
+                        {7, 9, 33, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.percent);
+    CGapiSurface img(nullptr);
+    MakeStrip(img, 3, c.fw, 1, c.H);
+    CSpriteStrip strip;
+    strip.surface = &img;
+    strip.frameCount = 3;
+    Screen screen(1, 1);
+    CGapiSurface result(nullptr);
+    ASSERT_EQ(screen.display.MakeScaledAlphaFrame(&result, strip, 1, c.percent), 0);
+    EXPECT_EQ(result.GetWidth(), c.w);
+    EXPECT_EQ(result.GetHeight(), c.h);
+  }
+}
+
+// Frame 0 of an alpha strip whose frames differ, scaled smoothly: colour and alpha halves keep their own
+// pixels up to their edges.
+TEST(MakeScaledAlphaFrame, KeepsColourOverAlphaWithoutBleeding) {
+  CGapiSurface img(nullptr);
+  Fill(img, 60, 60, 0);
+  FillRect(img, 0, 0, 30, 30, 0x3366ff);     // frame 0 colour
+  FillRect(img, 0, 30, 30, 60, 0xffffff);    // frame 0 alpha: opaque
+  FillRect(img, 30, 0, 60, 60, 0xff0000);    // frame 1, all red
+  CSpriteStrip strip;
+  strip.surface = &img;
+  strip.frameCount = 2;
+  Screen screen(20, 20);
+  for (int percent : {100, 50, 37}) {
+    SCOPED_TRACE(percent);
+    CGapiSurface result(nullptr);
+    ASSERT_EQ(screen.display.MakeScaledAlphaFrame(&result, strip, 0, percent), 0);
+    const int w = int(result.GetWidth()), R = int(result.GetHeight());
+    for (int y = 0; y < R; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(result.PixelAt(x, y), y < R / 2 ? 0x3366ffu : 0xffffffu) << x << "," << y;
+    // Drawn with DrawAlphaSurface it shows the colour, fully opaque.
+    ASSERT_EQ(screen.display.DrawAlphaSurface(0, 0, &result, 255, nullptr), 0);
+    EXPECT_EQ(screen.back.PixelAt(w - 1, R / 2 - 1), 0x3366ffu);
+  }
+}
+
+TEST(MakeScaledAlphaFrame, NoFramesOrImpossibleSizesFailWithoutASurface) {
+  CGapiSurface img(nullptr);
+  Fill(img, 10, 10, 0);
+  CSpriteStrip strip;
+  strip.surface = &img;
+  strip.frameCount = 0;
+  Screen screen(1, 1);
+  CGapiSurface result(nullptr);
+  EXPECT_NE(screen.display.MakeScaledAlphaFrame(&result, strip, 0, 100), 0);
+  EXPECT_EQ(result.GetWidth(), 0u);
+  strip.frameCount = 1;
+  EXPECT_NE(screen.display.MakeScaledAlphaFrame(&result, strip, 0, -50), 0);
+  EXPECT_NE(screen.display.MakeScaledAlphaFrame(&result, strip, 0, 2000000000), 0);
+  EXPECT_EQ(result.GetWidth(), 0u);
+}
+
+TEST(StepRandomFrame, KeepsEachFrameForDelayPlusOneCalls) {
+  CSpriteStrip strip;
+  strip.frameCount = 4;
+  strip.frame = 1;
+  strip.countdown = 3;
+  std::srand(7);
+  for (int i = 0; i < 3; ++i) {
+    game.StepRandomFrame(strip, 5);
+    EXPECT_EQ(strip.frame, 1);
+  }
+  EXPECT_EQ(strip.countdown, 0);
+  int changes = 0, last = strip.frame;
+  for (int call = 0; call < 60; ++call) {
+    int before = strip.countdown;
+    game.StepRandomFrame(strip, 5);
+    ASSERT_GE(strip.frame, 1);
+    ASSERT_LE(strip.frame, 4);
+    if (before == 0) {
+      EXPECT_EQ(strip.countdown, 5);
+      ++changes;
+    } else {
+      EXPECT_EQ(strip.frame, last);
+    }
+    last = strip.frame;
+  }
+  EXPECT_EQ(changes, 10);   // a choice every sixth call
+
+  CSpriteStrip empty;
+  empty.frame = 2;
+  empty.countdown = 0;
+  game.StepRandomFrame(empty, 5);
+  EXPECT_EQ(empty.frame, 2);
+  EXPECT_EQ(empty.countdown, 0);
+}

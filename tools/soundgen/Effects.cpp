@@ -20,7 +20,7 @@ Signal MakeWhistle(CRng& rng, float seconds, float fromHz, float toHz)
         const float tone = std::sin(2 * kPi * static_cast<float>(phase));
         const float rush = air.Process(rng.Bipolar());
         const float swell = 0.08f + 0.92f * t * t;
-        s[i] = swell * (0.32f * tone + 0.18f * rush);
+        s[i] = swell * (0.34f * tone + 0.12f * rush);
     }
     FadeIn(s, 0.15f);
     FadeOut(s, 0.02f);
@@ -82,6 +82,8 @@ Signal MakeGrain(CRng& rng, float seconds, float centreHz, float q)
         const float t = static_cast<float>(i) / static_cast<float>(s.size());
         s[i] = bp.Process(rng.Bipolar()) * std::exp(-5.0f * t);
     }
+    // Rounded onset: a grain is a rattle, not a click across the band.
+    FadeIn(s, std::min(0.002f, seconds * 0.3f));
     NormalisePeak(s, 1.0f);
     return s;
 }
@@ -213,7 +215,7 @@ Signal MakeSplash()
     CBiquad hp = CBiquad::HighPass(kRate, 500.0f), lp = CBiquad::LowPass(kRate, 4200.0f);
     for (size_t i = 0; i < rush.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
-        const float env = std::min(1.0f, t / 0.012f) * (0.75f * std::exp(-t / 0.22f) + 0.25f * std::exp(-t / 0.8f));
+        const float env = std::min(1.0f, t / 0.012f) * (0.65f * std::exp(-t / 0.22f) + 0.35f * std::exp(-t / 0.8f));
         rush[i] = lp.Process(hp.Process(rng.Bipolar())) * env;
     }
     NormalisePeak(rush, 1.0f);
@@ -227,11 +229,16 @@ Signal MakeSplash()
         fall[i] = bp.Process(rng.Bipolar()) * std::sin(kPi * std::sqrt(t)) * (1.0f - t);
     }
     NormalisePeak(fall, 1.0f);
-    MixInto(s, fall, impact + Samples(0.3f), 0.25f);
+    MixInto(s, fall, impact + Samples(0.3f), 0.4f);
     for (int k = 0; k < 90; ++k) {
         const float t = 0.25f + 1.6f * std::pow(rng.Unit(), 1.3f);
-        MixInto(s, MakeDroplet(rng), impact + Samples(t), 0.22f * std::exp(-t / 1.0f) * (0.3f + 0.7f * rng.Unit()));
+        MixInto(s, MakeDroplet(rng), impact + Samples(t), 0.3f * std::exp(-t / 1.0f) * (0.3f + 0.7f * rng.Unit()));
     }
+    // Even out the thump against the spray, so the splash carries as well
+    // as the explosion does.
+    NormalisePeak(s, 1.0f);
+    for (size_t i = static_cast<size_t>(impact); i < s.size(); ++i)
+        s[i] = Saturate(s[i] * 1.6f, 1.3f);
     s.resize(static_cast<size_t>(Samples(3.5f)), 0.0f);
     FadeOut(s, 0.5f);
     NormalisePeak(s, 0.85f);

@@ -125,6 +125,10 @@ Signal RadioFilter(const Signal& voice, uint32_t seed)
             n += 5.0f * rng.Bipolar();
         v[i] += 0.05f * slp.Process(shp.Process(n));
     }
+    // The saturation's overtones stay inside the radio's band.
+    CBiquad top = CBiquad::LowPass(kRate, 3600.0f);
+    for (float& x : v)
+        x = top.Process(x);
 
     Signal out = MakeSquelch(rng, kSquelchIn, 0.35f);
     MixInto(out, v, static_cast<int>(out.size()));

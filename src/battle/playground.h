@@ -56,4 +56,10 @@ class CFleetRules {
   static void UpdateTapRect(CShip* ships, const CPlayground& board, int i);
   static void RegisterHit(CShip* ships, CPlayground& board, int32_t cell);
   static int32_t AllSunk(const CShip* ships);
+
+  // The fallback of the random placements: tries every anchor in order (rows, then columns, each
+  // clamped), in the ship's own orientation and, when `bothOrientations`, then in the other. Leaves
+  // the ship at the first place where it fits and returns 1; returns 0 and puts the ship back as it
+  // was when none fits.
+  static int32_t FindPlaceInOrder(CShip* ships, const CPlayground& board, int i, int bothOrientations);
 };

@@ -1,0 +1,79 @@
+// What the placement and the battle screens share: the rotating radar sweep, the animated sea, the
+// scrolling ticker line and the sound switch.
+#include <memory>
+
+#include "app/game.h"
+#include "battle/battle_queue.h"
+
+void CGame::DrawRadarSweep() {
+  const uint32_t w = radarSurface->GetWidth(), h = radarSurface->GetHeight();
+  std::unique_ptr<CGapiSurface> work(new CGapiSurface(&display.draw));
+  if (work->CreateSurface(GDSURFACE_BLANK, w, h) != 0) return;
+  GDBLTFX fx = {};
+  fx.rotation = radarAngle;
+  // The colour half and the alpha half turn alike, each about its own centre.
+  const RECT top = {0, 0, LONG(w), LONG(h / 2)};
+  if (work->Blt(&top, radarSurface, &top, GDBLT_ROTATIONANGLE, &fx) != 0) return;
+  const RECT bottom = {0, LONG(h / 2), LONG(w), LONG(h)};
+  work->Blt(&bottom, radarSurface, &bottom, GDBLT_ROTATIONANGLE, &fx);
+  if (radarAngle > 36000) radarAngle = 0;
+  radarAngle += 300;   // three degrees a frame
+  display.DrawAlphaSurface(3, 3, work.get(), 128, nullptr);
+}
+
+void CGame::StepSea() {
+  // The strip's countdown holds the animation's period in frames.
+  const int32_t period = seaStrip.countdown > 0 ? seaStrip.countdown : 1;
+  if (int32_t(frameCounter) % period == 0) {
+    seaStrip.frame += 1;
+    if (seaStrip.frame > int32_t(seaStrip.frameCount)) seaStrip.frame = 1;
+  }
+  display.DrawStripFrame(seaStrip.x, seaStrip.y, seaStrip, 255, 0, seaStrip.frame);
+}
+
+void CGame::ScrollTicker() {
+  uint32_t width = 0;
+  if (fontBigSelected) fontBigSelected->GetStringWidth(TextOf(text), &width);
+  if (tickerX > -int32_t(width)) tickerX -= 3;
+  else tickerX = int32_t(display.backBuffer->GetWidth());
+}
+
+void CGame::DrawTicker() {
+  GDBLTFASTFX fx = {};
+  fx.opacity = 160;
+  CGapiSurface* back = display.backBuffer;
+  back->DrawTextW(tickerX, 275, TextOf(text), fontBig, GDDRAWTEXT_LEFT_ALIGNED, nullptr, GDBLTFAST_OPACITY, &fx);
+  // The background covers the line's ends again.
+  const LONG w = LONG(back->GetWidth());
+  const RECT left = {0, 270, 5, 290};
+  back->BltFast(0, 270, ingameSurface, &left, 0, nullptr);
+  const RECT right = {w - 5, 270, w, 290};
+  back->BltFast(w - 5, 270, ingameSurface, &right, 0, nullptr);
+}
+
+void CGame::HandleSoundSwitch(int32_t onPosition, int32_t pressFrames) {
+  display.DrawStripFrame(soundButtonStrip.x, soundButtonStrip.y, soundButtonStrip, 255, 0, soundButtonStrip.frame);
+  if (stylusEvent == 513 && PtInRect(&soundButtonStrip.hitRect, stylusPos)) {
+    // Only the placement screen clicks.
+    if (resumeState == GS_PLACEMENT) PlaySample(*this, SAMPLE_CLICK);
+    stylusEvent = 0;
+    soundButtonStrip.frame += 1;
+    soundButtonStrip.countdown = pressFrames;
+  }
+  if (soundButtonStrip.frame % 2 == 0) {
+    if (soundButtonStrip.countdown > 0) {
+      soundButtonStrip.countdown -= 1;
+    } else {
+      soundOn = soundOn ? 0 : 1;
+      if (soundOn) {
+        soundButtonStrip.frame = 1;
+        music.Start();
+        music.SetPosition(uint16_t(onPosition));
+      } else {
+        soundButtonStrip.frame = 3;
+        music.SetPosition(3);
+        music.Stop();
+      }
+    }
+  }
+}

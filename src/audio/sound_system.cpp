@@ -1,9 +1,9 @@
-#include <dlfcn.h>
 #include <mikmod.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "audio/alsa_output.h"
 #include "audio/sound.h"
 #include "audio/sound_lock.h"
 #include "platform/winsys.h"
@@ -20,35 +20,18 @@ SoundState& Sound() {
 
 namespace {
 
-// libmikmod's ALSA driver aborts the process (an assertion in libasound) when the "default" device
-// cannot be opened, as on a machine without a sound card. So ALSA is offered only when that device
-// opens. libasound is reached by name, as libmikmod itself reaches it.
-bool AlsaDefaultOpens() {
-  void* lib = ::dlopen("libasound.so.2", RTLD_LAZY);   // kept open: libmikmod uses it too
-  if (!lib) return false;
-  using Open = int (*)(void**, const char*, int, int);
-  using Close = int (*)(void*);
-  auto open = reinterpret_cast<Open>(::dlsym(lib, "snd_pcm_open"));
-  auto close = reinterpret_cast<Close>(::dlsym(lib, "snd_pcm_close"));
-  if (!open || !close) return false;
-  void* pcm = nullptr;
-  const int playback = 0, nonBlocking = 1;   // SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK
-  if (open(&pcm, "default", playback, nonBlocking) < 0 || !pcm) return false;
-  close(pcm);
-  return true;
-}
-
 // The outputs autodetection may choose from, in order of preference, registered once for the run.
 // Only drivers that mix inside MikMod_Update, on the audio thread and under the sound lock, are
-// offered: the SDL and OpenAL drivers mix on threads of their own, outside that lock. The disk writers
-// (wav, aiff, raw, pipe, stdout) and the silent driver are never offered: the game writes no file but
-// its debug log. They are registered only when a test names one, after the real outputs.
+// offered: the SDL and OpenAL drivers mix on threads of their own, outside that lock. ALSA is our own
+// driver (alsa_output.cpp): libmikmod's aborts the process on a machine without a sound card. The disk
+// writers (wav, aiff, raw, pipe, stdout) and the silent driver are never offered: the game writes no
+// file but its debug log. They are registered only when a test names one, after the real outputs.
 void RegisterPlayerOutputs() {
   static bool registered = false;
   if (registered) return;
   registered = true;
   MikMod_RegisterDriver(&drv_pulseaudio);
-  if (AlsaDefaultOpens()) MikMod_RegisterDriver(&drv_alsa);
+  MikMod_RegisterDriver(&alsaOutputDriver);
   MikMod_RegisterDriver(&drv_oss);
   MikMod_RegisterLoader(&load_xm);   // the game plays one XM module
   MikMod_RegisterLoader(&load_mod);  // and the simpler format its tools may write
@@ -67,17 +50,17 @@ void RegisterTestOutput(MDRIVER* driver) {
   }
 }
 
-// The output buffering, about 80 ms. None of the drivers takes a buffer length through MikMod_Init's
+// The output buffering, about 80 ms in all. None of the drivers takes a buffer length through MikMod_Init's
 // command line while the device is autodetected (the command line is then ignored), so the length is
 // given the way each driver's own library reads it. A value the player has set in the environment wins.
 //  - PulseAudio (and PipeWire's Pulse service): libpulse takes PULSE_LATENCY_MSEC as the stream's
 //    target latency.
-//  - OSS: libmikmod reads MM_FRAGSIZE (log2 of a fragment's bytes) and MM_NUMFRAGS; 2^11 bytes are
-//    93 ms of 8-bit mono at 22050 Hz, the nearest to 80 ms, in four fragments.
-//  - ALSA: libmikmod's driver fixes its own buffer (250 ms in 50 ms periods); nothing can be set.
+//  - OSS: libmikmod reads MM_FRAGSIZE (log2 of a fragment's bytes) and MM_NUMFRAGS: four fragments of
+//    2^9 bytes are 93 ms of 8-bit mono at 22050 Hz, the nearest to 80 ms.
+//  - ALSA: our own driver asks the device for 80 ms (alsa_output.cpp).
 void SetOutputBuffering() {
   ::setenv("PULSE_LATENCY_MSEC", "80", 0);
-  ::setenv("MM_FRAGSIZE", "11", 0);
+  ::setenv("MM_FRAGSIZE", "9", 0);
   ::setenv("MM_NUMFRAGS", "4", 0);
 }
 

@@ -150,7 +150,7 @@ TEST(MakeScaledAlphaFrame, KeepsColourOverAlphaWithoutBleeding) {
   CSpriteStrip strip;
   strip.surface = &img;
   strip.frameCount = 2;
-  Screen screen(20, 20);
+  Screen screen(40, 40);
   for (int percent : {100, 50, 37}) {
     SCOPED_TRACE(percent);
     CGapiSurface result(nullptr);

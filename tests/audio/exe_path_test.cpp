@@ -24,11 +24,14 @@ TEST(MakeExePathA, GivesTheNativePathBesideTheExecutableWithItsCaseResolved) {
   EXPECT_EQ(MakeExePathA((dir.Name() + "\\audio\\Missing.wav").c_str()), dir.path + "/Audio/Missing.wav");
 }
 
-// In the copy run by the test below, this prints where the sound classes would look.
-TEST(MakeExePathA, PrintsItsPathWhenAsked) {
-  if (!std::getenv("TIDEWAR_PRINT_EXE_PATH")) GTEST_SKIP() << "run from a deep folder by the next test";
+// In the copy that the test below runs from a deep folder, the program only prints where the sound
+// classes would look, before any test runs.
+const bool printOnly = [] {
+  if (!std::getenv("TIDEWAR_PRINT_EXE_PATH")) return false;
   std::printf("path=%s\n", MakeExePathA("audio\\main.xm").c_str());
-}
+  std::fflush(stdout);
+  std::_Exit(0);
+}();
 
 TEST(MakeExePathA, WorksFromAnInstallFolderDeeperThanAnyFixedBuffer) {
   TempDir root;
@@ -36,10 +39,10 @@ TEST(MakeExePathA, WorksFromAnInstallFolderDeeperThanAnyFixedBuffer) {
   std::string deep = root.path;
   while (deep.size() < 600) deep += "/a-rather-long-install-folder-name";
   std::filesystem::create_directories(deep);
-  std::filesystem::copy_file("/proc/self/exe", deep + "/" + std::filesystem::read_symlink("/proc/self/exe").filename().string());
-  std::filesystem::permissions(deep + "/" + std::filesystem::read_symlink("/proc/self/exe").filename().string(), std::filesystem::perms::owner_all);
-  std::string command = "TIDEWAR_PRINT_EXE_PATH=1 '" + deep +
-                        "/audio_tests' --gtest_filter=MakeExePathA.PrintsItsPathWhenAsked 2>/dev/null";
+  const std::string copy = deep + "/" + std::filesystem::read_symlink("/proc/self/exe").filename().string();
+  std::filesystem::copy_file("/proc/self/exe", copy);
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+  std::string command = "TIDEWAR_PRINT_EXE_PATH=1 '" + copy + "' 2>/dev/null";
   std::FILE* run = ::popen(command.c_str(), "r");
   ASSERT_NE(run, nullptr);
   std::string printed;

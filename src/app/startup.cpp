@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 #include "app/game.h"
-#if __has_include("battle/opponent.h")   // TEMP until the battle code lands
 #include "battle/opponent.h"
-#define TIDEWAR_HAVE_OPPONENT 1
-#endif
 #include "platform/files.h"
 
 // Kept by the loader: the assets that failed in the last load.
@@ -78,9 +75,7 @@ int32_t CGame::Init(HWND window) {
   }
 
   helpPage = 0;
-#ifdef TIDEWAR_HAVE_OPPONENT
-  COpponent::Instance()->SetSize(int32_t(board.size));
-#endif
+  COpponent::Instance()->SetSize(board.size);
   applyShots = 0;
   menuSelection = 0;
   countdown = kSplashFrames;
@@ -93,15 +88,17 @@ std::string CGame::DescribeStartupFailure(int32_t code) {
     case StartupStep::WrongState:
       return "start-up ran a second time (error " + Hex(code) + ")";
     case StartupStep::Settings:
-      return "cannot read the settings file " + settings;
+      return "cannot read the settings file " + settings + " (error " + Hex(code) + ")";
     case StartupStep::Display:
       if (code == INIT_SETTINGS_FAILED)
-        return "cannot open the display: the settings file " + settings + " cannot be opened";
+        return "cannot open the display: the settings file " + settings + " cannot be opened (error " +
+               Hex(code) + ")";
       return "cannot open the display (error " + Hex(code) + ")";
     case StartupStep::Assets: {
       const std::vector<std::string>& failed = LoaderFailures();
       if (code == INIT_INTRO_FAILED)
-        return "cannot load " + (failed.empty() ? std::string("the intro picture") : failed.back());
+        return "cannot load " + (failed.empty() ? std::string("the intro picture") : failed.back()) +
+               " (error " + Hex(code) + ")";
       std::string line = std::to_string(code) + (code == 1 ? " image" : " images") +
                          " failed to load:";
       for (size_t i = 0; i < failed.size(); ++i) line += (i ? ", " : " ") + failed[i];

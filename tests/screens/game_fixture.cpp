@@ -1,0 +1,83 @@
+#include "game_fixture.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+HWND GameTest::window = nullptr;
+bool GameTest::ready = false;
+
+namespace {
+
+// debug.txt goes to the current folder: keep it out of the build tree.
+class WorkFolder : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    char pattern[] = "/tmp/tidewar-screens-game-XXXXXX";
+    if (const char* made = ::mkdtemp(pattern)) {
+      folder = made;
+      if (::chdir(made) != 0) folder.clear();
+    }
+  }
+  void TearDown() override {
+    if (!folder.empty()) std::system(("rm -rf '" + folder + "'").c_str());
+  }
+  std::string folder;
+};
+::testing::Environment* const g_work = ::testing::AddGlobalTestEnvironment(new WorkFolder);
+
+}  // namespace
+
+void GameTest::SetUpTestSuite() {
+  if (window) return;
+  RegisterWindowClass(nullptr);
+  window = CreateWindowExW(WS_EX_TOPMOST, WTEXT("Tidewar_CLASS"), WTEXT("Tidewar"), WS_POPUP | WS_VISIBLE,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr,
+                           nullptr);
+  ASSERT_NE(window, nullptr);
+  const int32_t result = game.Init(window);
+  ASSERT_EQ(result, 0) << game.DescribeStartupFailure(result);
+  ClearMessageQueue();
+  game.stylusEvent = 513;   // a tap ends the splash
+  game.Tick();
+  ASSERT_EQ(game.state, GS_MAIN_MENU);
+  ready = true;
+}
+
+void GameTest::SetUp() {
+  ASSERT_TRUE(ready) << "the game did not start";
+  game.state = GS_MAIN_MENU;
+  game.resumeState = GS_MAIN_MENU;
+  game.stylusEvent = 0;
+  game.keyEvent = 0;
+  game.opponentTurn = 0;
+  game.menuSelection = 0;
+  game.countdown = 0;
+  game.inputDelay = 0;
+  game.animQueue.clear();
+  game.keyUp = game.keyDown = game.keyLeft = game.keyRight = game.keyA = game.keyB = game.keyC = 0;
+  game.keyStart = game.keySpare = game.key1 = game.key2 = game.key3 = 0;
+}
+
+void GameTest::Frames(int n) {
+  for (int i = 0; i < n; ++i) game.Tick();
+}
+
+Image GameTest::Frame() {
+  const CHeadlessHost& host = HeadlessHost();
+  Image image;
+  image.width = host.frameWidth;
+  image.height = host.frameHeight;
+  image.pixels = host.lastFrame;
+  for (uint32_t& p : image.pixels) p &= 0xffffff;
+  return image;
+}
+
+void GameTest::Stylus(int32_t code, int x, int y) {
+  StylusEvent event = {code, x, y};
+  game.OnStylus(&event);
+}
+
+void GameTest::Key(int32_t code, uint32_t virtualKey) {
+  KeyEvent event = {code, virtualKey};
+  game.OnKey(&event);
+}

@@ -1,0 +1,194 @@
+#include "harness.h"
+
+#include <spng.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void LinkTree(const std::string& from, const std::string& to, const std::string& prefix,
+              const std::set<std::string>& omit) {
+  fs::create_directories(to);
+  for (const auto& entry : fs::directory_iterator(from)) {
+    const std::string name = entry.path().filename().string();
+    if (omit.count(prefix + name)) continue;
+    fs::create_symlink(entry.path(), fs::path(to) / name);
+  }
+}
+
+}  // namespace
+
+Install::Install(const std::set<std::string>& omit) {
+  char pattern[] = "/tmp/tidewar-screens-XXXXXX";
+  const char* made = ::mkdtemp(pattern);
+  if (!made) return;
+  root = made;
+  // The game finds its files beside the executable's real path, so the executable is copied, not linked.
+  fs::copy_file(TIDEWAR_SCRIPT_EXE, root + "/tidewar-script");
+  fs::permissions(root + "/tidewar-script", fs::perms::owner_all);
+  LinkTree(TIDEWAR_DATA_DIR, root + "/data", "data/", omit);
+  LinkTree(TIDEWAR_AUDIO_DIR, root + "/audio", "audio/", omit);
+  fs::create_directories(root + "/out");
+}
+
+Install::~Install() {
+  std::error_code ignored;
+  if (!root.empty()) fs::remove_all(root, ignored);
+}
+
+RunResult Install::Run(const std::string& script) const {
+  RunResult result;
+  {
+    std::ofstream f(root + "/script.txt");
+    f << script;
+  }
+  std::error_code ignored;
+  fs::remove(root + "/debug.txt", ignored);
+  const std::string command = "cd '" + root + "' && CI=true ./tidewar-script script.txt out >stdout.txt 2>stderr.txt";
+  const int raw = std::system(command.c_str());
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  result.out = ReadText(root + "/stdout.txt");
+  result.err = ReadText(root + "/stderr.txt");
+  result.debugLog = ReadText(root + "/debug.txt");
+  return result;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Image LoadPng(const std::string& path) {
+  Image image;
+  const std::string bytes = ReadText(path);
+  if (bytes.empty()) return image;
+  spng_ctx* ctx = spng_ctx_new(0);
+  if (!ctx) return image;
+  size_t size = 0;
+  spng_ihdr ihdr = {};
+  std::vector<uint8_t> rgba;
+  if (spng_set_png_buffer(ctx, bytes.data(), bytes.size()) == 0 && spng_get_ihdr(ctx, &ihdr) == 0 &&
+      spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) == 0) {
+    rgba.resize(size);
+    if (spng_decode_image(ctx, rgba.data(), size, SPNG_FMT_RGBA8, 0) == 0) {
+      image.width = int(ihdr.width);
+      image.height = int(ihdr.height);
+      image.pixels.resize(size / 4);
+      for (size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = uint32_t(rgba[4 * i]) << 16 | uint32_t(rgba[4 * i + 1]) << 8 | rgba[4 * i + 2];
+    }
+  }
+  spng_ctx_free(ctx);
+  return image;
+}
+
+Image LoadAsset(const std::string& name) {
+  const std::string dir = name.rfind("data/", 0) == 0 ? TIDEWAR_DATA_DIR : TIDEWAR_AUDIO_DIR;
+  return LoadPng(dir + "/" + name.substr(name.find('/') + 1));
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+int64_t DumpInt(const std::string& json, const std::string& key) {
+  const std::string needle = "\"" + key + "\":";
+  const size_t at = json.find(needle);
+  if (at == std::string::npos) return INT64_MIN;
+  return std::strtoll(json.c_str() + at + needle.size(), nullptr, 10);
+}
+
+std::string DumpString(const std::string& json, const std::string& key) {
+  const std::string needle = "\"" + key + "\":\"";
+  const size_t at = json.find(needle);
+  if (at == std::string::npos) return "<missing>";
+  const size_t start = at + needle.size();
+  return json.substr(start, json.find('"', start) - start);
+}
+
+int ColourDistance(uint32_t a, uint32_t b) {
+  int best = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int d = std::abs(int((a >> shift) & 255) - int((b >> shift) & 255));
+    if (d > best) best = d;
+  }
+  return best;
+}
+
+const std::u16string kSmallSet =
+    u" ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.!?*[]()@#,:/\\=%<>-+0123456789";
+const std::u16string kBigSet =
+    u" ABCDEFGHIJKLMNOPQRSTUVWXYZabcefghijklmnopqrstuvwxyz.!?*[](){}@#,:/\\\u00B4`=%<>-+0123456789";
+
+Font LoadFont(const std::string& asset, const std::u16string& set) {
+  Font font;
+  font.image = LoadAsset(asset);
+  font.set = set;
+  for (int x = 0; x < font.image.width; ++x)
+    if (font.image.At(x, 0) == 0xff0000) font.starts.push_back(x);
+  return font;
+}
+
+int Font::GlyphWidth(size_t i) const {
+  if (i >= starts.size()) return 0;
+  return (i + 1 < starts.size() ? starts[i + 1] : image.width) - starts[i];
+}
+
+int Font::Index(char16_t ch) const {
+  size_t at = set.find(ch);
+  return at == std::u16string::npos || at >= starts.size() ? -1 : int(at);
+}
+
+int Font::Width(const std::u16string& text) const {
+  int w = 0;
+  for (char16_t ch : text)
+    if (int i = Index(ch); i >= 0) w += GlyphWidth(size_t(i));
+  return w;
+}
+
+double TextMatch(const Image& frame, const Font& font, const std::u16string& text, int x, int y) {
+  long counted = 0, matched = 0;
+  int pen = x;
+  for (char16_t ch : text) {
+    const int i = font.Index(ch);
+    if (i < 0) continue;
+    const int gx = font.starts[size_t(i)], gw = font.GlyphWidth(size_t(i));
+    for (int row = 1; row < font.image.height; ++row) {
+      for (int col = 0; col < gw; ++col) {
+        const uint32_t p = font.image.At(gx + col, row);
+        if (p == 0xff00ff) continue;
+        const int fx = pen + col, fy = y + row - 1;
+        if (fx < 0 || fy < 0 || fx >= frame.width || fy >= frame.height) continue;
+        ++counted;
+        if (frame.At(fx, fy) == p) ++matched;
+      }
+    }
+    pen += gw;
+  }
+  return counted ? double(matched) / double(counted) : 0.0;
+}
+
+std::string Setting(const std::string& key) {
+  std::string value;
+  for (const std::string& line : Lines(ReadText(std::string(TIDEWAR_DATA_DIR) + "/Tidewar.ini"))) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos || line.substr(0, eq) != key) continue;
+    value = line.substr(eq + 1);
+    const size_t end = value.find_first_of(";\r");
+    if (end != std::string::npos) value.resize(end);
+  }
+  return value;
+}
+
+int SettingInt(const std::string& key) { return std::atoi(Setting(key).c_str()); }

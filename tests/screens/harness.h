@@ -1,0 +1,69 @@
+// Runs the real game with the scripted runner from a private copy of its install (the executable with
+// data/ and audio/ beside it), so that a test can take files away, and reads back what it left: the
+// exit status, stdout, stderr, debug.txt, state dumps and captured frames.
+#pragma once
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+struct RunResult {
+  int status = -1;
+  std::string out, err, debugLog;
+};
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;   // 0x00RRGGBB
+  uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+  bool Valid() const { return width > 0 && height > 0; }
+};
+
+class Install {
+ public:
+  // `omit` holds names relative to the install ("data/ship_radar.png", "audio/hit.wav").
+  explicit Install(const std::set<std::string>& omit = {});
+  ~Install();
+  Install(const Install&) = delete;
+  Install& operator=(const Install&) = delete;
+
+  // Runs the script in the install's folder (debug.txt lands there); frames and dumps go to out/.
+  RunResult Run(const std::string& script) const;
+  std::string Out(const std::string& name) const { return root + "/out/" + name; }
+
+  std::string root;
+};
+
+Image LoadPng(const std::string& path);
+// The source image of an asset, as generated into the build tree ("data/mainmenu.png").
+Image LoadAsset(const std::string& name);
+// Lines of a text, without their line feeds.
+std::vector<std::string> Lines(const std::string& text);
+std::string ReadText(const std::string& path);
+
+// Fields of a state dump.
+int64_t DumpInt(const std::string& json, const std::string& key);
+std::string DumpString(const std::string& json, const std::string& key);
+
+// Colour distance: the largest difference of the three channels.
+int ColourDistance(uint32_t a, uint32_t b);
+
+// A bitmap font read the way the graphics library reads it: row 0 marks each glyph's first column in red.
+struct Font {
+  Image image;
+  std::u16string set;
+  std::vector<int> starts;   // first column of each glyph
+  int GlyphWidth(size_t i) const;
+  int Index(char16_t ch) const;    // -1 when the set lacks it
+  int Width(const std::u16string& text) const;
+};
+Font LoadFont(const std::string& asset, const std::u16string& set);
+extern const std::u16string kSmallSet, kBigSet;
+
+// Share of the glyph pixels of `text`, drawn with its left edge at x and glyph row 1 at y, that the frame
+// shows in the glyphs' own colours (1.0: all of them; pixels outside the frame are not counted).
+double TextMatch(const Image& frame, const Font& font, const std::u16string& text, int x, int y);
+
+// key=value settings of the generated Tidewar.ini ("" when missing).
+std::string Setting(const std::string& key);
+int SettingInt(const std::string& key);

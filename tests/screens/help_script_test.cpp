@@ -1,0 +1,95 @@
+// The help pages through the real executable: the counter, the arrows' halves, the waits after a page
+// change and after the menu button, and the button's pressed look.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace {
+
+std::string N(int v) { return std::to_string(v); }
+std::string TapAt(int x, int y) { return "down " + N(x) + " " + N(y) + "\nframes 1\nup " + N(x) + " " + N(y) + "\n"; }
+const char* const kToHelp = "until GS_MAIN_MENU 200\ndown 100 210\nframes 1\nup 100 210\nframes 1\nexpect-state GS_HELP\n";
+
+struct Strip {
+  int x, y, frames, frameWidth, height;
+  Image image;
+  explicit Strip(const std::string& key, const std::string& file)
+      : x(SettingInt(key + "_x")), y(SettingInt(key + "_y")), frames(SettingInt(key + "_n")),
+        image(LoadAsset(file)) {
+    frameWidth = frames > 0 ? image.width / frames : 0;
+    height = image.height;
+  }
+  // Whether the frame shows this strip's frame k (from 1) at its place.
+  bool Shows(const Image& frame, int k) const {
+    for (int row = 0; row < height; ++row)
+      for (int col = 0; col < frameWidth; ++col)
+        if (frame.At(x + col, y + row) != image.At((k - 1) * frameWidth + col, row)) return false;
+    return true;
+  }
+};
+
+TEST(Help, CounterArrowHalvesAndTheWaitAfterAPageChange) {
+  const Strip arrows("help_animation_switch", "data/help_button_next-prev.png");
+  ASSERT_GT(arrows.frameWidth, 2);
+  const int mid = arrows.x + arrows.frameWidth / 2, y = arrows.y + arrows.height / 2;
+  Install install;
+  const RunResult run = install.Run(
+      std::string(kToHelp) + "shot page0.png\n" +
+      TapAt(mid, y) + "frames 1\ndump prev_on_0.json\n" +              // the middle column asks for the previous page
+      "key left down\nframes 1\nkey left up\nframes 1\ndump left_on_0.json\n" +
+      TapAt(mid + 1, y) + "dump next.json\n" +                         // page change: input ignored for 10 frames
+      "frames 9\n" + TapAt(mid, y) + "frames 1\ndump ignored.json\nshot page1.png\n" +
+      TapAt(mid, y) + "dump back.json\n" +
+      "frames 10\nkey right down\nframes 1\nkey right up\nframes 10\n" +
+      "key right down\nframes 1\nkey right up\nframes 1\ndump right_on_1.json\n" +
+      TapAt(arrows.x + arrows.frameWidth - 1, y) + "frames 1\ndump next_on_1.json\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto page = [&](const char* dump) { return DumpInt(ReadText(install.Out(dump)), "helpPage"); };
+  EXPECT_EQ(page("prev_on_0.json"), 0);
+  EXPECT_EQ(page("left_on_0.json"), 0);
+  EXPECT_EQ(page("next.json"), 1);
+  EXPECT_EQ(page("ignored.json"), 1);
+  EXPECT_EQ(page("back.json"), 0);
+  EXPECT_EQ(page("right_on_1.json"), 1);
+  EXPECT_EQ(page("next_on_1.json"), 1);
+
+  const Font small = LoadFont("data/font_small.png", kSmallSet);
+  const Image page0 = LoadPng(install.Out("page0.png")), page1 = LoadPng(install.Out("page1.png"));
+  EXPECT_GT(TextMatch(page0, small, u"1/2", 128, 270), 0.95);
+  EXPECT_GT(TextMatch(page1, small, u"2/2", 128, 270), 0.95);
+  EXPECT_LT(TextMatch(page1, small, u"1/2", 128, 270), 0.95);
+  EXPECT_TRUE(arrows.Shows(page0, 1));
+  // The page's first line, at the box's top left corner.
+  EXPECT_GT(TextMatch(page0, small, u"HELP PAGE 1", 25, 25), 0.95);
+  EXPECT_GT(TextMatch(page1, small, u"HELP PAGE 2", 25, 25), 0.95);
+}
+
+TEST(Help, TheMenuButtonShowsPressedFor16FramesThenTheMenuFollows) {
+  const Strip button("help_animation_mainbutton", "data/help_button_menu.png");
+  ASSERT_GT(button.frameWidth, 0);
+  std::string script = std::string(kToHelp) + "down " + N(button.x + 1) + " " + N(button.y + 1) +
+                       "\nframes 1\nshot press.png\nup 0 0\n";
+  for (int i = 1; i <= 16; ++i) script += "frames 1\nshot pressed" + N(i) + ".png\ndump f" + N(i) + ".json\n";
+  Install install;
+  const RunResult run = install.Run(script);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(button.Shows(LoadPng(install.Out("press.png")), 1)) << "the press shows from the next frame on";
+  for (int i = 1; i <= 16; ++i) {
+    EXPECT_TRUE(button.Shows(LoadPng(install.Out("pressed" + N(i) + ".png")), 2)) << "frame " << i;
+    EXPECT_EQ(DumpString(ReadText(install.Out("f" + N(i) + ".json")), "state"), i < 16 ? "GS_HELP" : "GS_MAIN_MENU")
+        << "frame " << i;
+  }
+}
+
+TEST(Help, ANewPressWhileTheButtonCountsDownStartsItsCountAgain) {
+  const Strip button("help_animation_mainbutton", "data/help_button_menu.png");
+  const std::string tap = TapAt(button.x + 1, button.y + 1);
+  Install install;
+  // Press, 10 frames without input, then press again in the first frame that reads it.
+  const RunResult run = install.Run(std::string(kToHelp) + tap + "frames 10\n" + tap + "dump again.json\n" +
+                                    "frames 15\nexpect-state GS_HELP\nframes 1\nexpect-state GS_MAIN_MENU\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(DumpInt(ReadText(install.Out("again.json")), "inputDelay"), 10);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// The main menu through the real executable: which taps choose what, the pause after a tap, the keys.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace {
+
+std::string N(int v) { return std::to_string(v); }
+
+struct Tap {
+  int x, y;
+  const char* state;   // the state after the tap's frame
+  bool pauses;         // clicked: the frame is shown at once and the menu waits 500 ms
+};
+
+class MenuTap : public ::testing::TestWithParam<Tap> {};
+
+TEST_P(MenuTap, ChoosesByRowAndColumnAndPausesForEveryTapInsideTheColumns) {
+  const Tap& t = GetParam();
+  Install install;
+  const RunResult run = install.Run("until GS_MAIN_MENU 200\nframes 2\ndump before.json\n"
+                                    "down " + N(t.x) + " " + N(t.y) + "\nframes 1\ndump after.json\n"
+                                    "up " + N(t.x) + " " + N(t.y) + "\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string before = ReadText(install.Out("before.json")), after = ReadText(install.Out("after.json"));
+  EXPECT_EQ(DumpString(after, "state"), t.state);
+  const int64_t took = DumpInt(after, "tick") - DumpInt(before, "tick");
+  if (t.pauses) {
+    EXPECT_GE(took, 500);
+  } else {
+    EXPECT_LT(took, 100);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, MenuTap,
+                         ::testing::Values(Tap{80, 150, "GS_MAIN_MENU", false},    // left of the columns
+                                           Tap{150, 150, "GS_MAIN_MENU", false},   // right of them
+                                           Tap{81, 146, "GS_NEW_GAME", true},
+                                           Tap{149, 159, "GS_NEW_GAME", true},
+                                           Tap{100, 160, "GS_MAIN_MENU", true},    // between PLAY and RESUME
+                                           Tap{100, 176, "GS_MAIN_MENU", true},    // RESUME without a game
+                                           Tap{100, 219, "GS_HELP", true},
+                                           Tap{100, 236, "GS_QUIT", true},
+                                           Tap{100, 250, "GS_MAIN_MENU", true}));
+
+TEST(MenuKeys, DownSkipsResumeWithoutAGameAndHelpByKeyIgnoresInputFor15Frames) {
+  Install install;
+  std::string script = "until GS_MAIN_MENU 200\n";
+  for (int i = 0; i < 3; ++i)
+    script += "key down down\nframes 1\nkey down up\nframes 1\ndump down" + N(i) + ".json\n";
+  for (int i = 0; i < 3; ++i)
+    script += "key up down\nframes 1\nkey up up\nframes 1\ndump up" + N(i) + ".json\n";
+  // To HELP with the action key, which stays held.
+  script += "key down down\nframes 1\nkey down up\nframes 1\nkey a down\nframes 1\ndump help0.json\n"
+            "frames 15\ndump help15.json\nframes 1\ndump help16.json\nkey a up\n";
+  const RunResult run = install.Run(script);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const int down[] = {2, 3, 0}, up[] = {3, 2, 0};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(DumpInt(ReadText(install.Out("down" + N(i) + ".json")), "menuSelection"), down[i]) << i;
+    EXPECT_EQ(DumpInt(ReadText(install.Out("up" + N(i) + ".json")), "menuSelection"), up[i]) << i;
+  }
+  const std::string help0 = ReadText(install.Out("help0.json"));
+  EXPECT_EQ(DumpString(help0, "state"), "GS_HELP");
+  EXPECT_EQ(DumpInt(help0, "inputDelay"), 15);
+  EXPECT_EQ(DumpInt(ReadText(install.Out("help15.json")), "inputDelay"), 0);
+  // The action key still held after the wait presses the help screen's menu button.
+  EXPECT_EQ(DumpInt(ReadText(install.Out("help16.json")), "inputDelay"), 10);
+}
+
+TEST(MenuKeys, HelpByTapDoesNotIgnoreInput) {
+  Install install;
+  const RunResult run = install.Run("until GS_MAIN_MENU 200\ndown 100 210\nframes 1\nup 100 210\ndump help.json\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string help = ReadText(install.Out("help.json"));
+  EXPECT_EQ(DumpString(help, "state"), "GS_HELP");
+  EXPECT_EQ(DumpInt(help, "inputDelay"), 0);
+}
+
+}  // namespace

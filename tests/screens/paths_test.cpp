@@ -1,0 +1,64 @@
+// Names beside the executable and the debug log.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "game_fixture.h"
+
+namespace {
+
+std::u16string U(const char* s) { return WidenLatin1(s); }
+const WCHAR* W(const std::u16string& s) { return reinterpret_cast<const WCHAR*>(s.c_str()); }
+
+TEST(MakeExePath, PutsARelativeNameBesideTheExecutableInTheGamesPathForm) {
+  const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string expected = exe.substr(0, exe.rfind('/') + 1) + "data/mainmenu.png";
+  for (char& c : expected)
+    if (c == '/') c = '\\';
+  EXPECT_EQ(NarrowLatin1(W(MakeExePath(W(U("data\\mainmenu.png"))))), expected);
+  EXPECT_EQ(NativePath(W(MakeExePath(W(U("data\\mainmenu.png"))))), std::string(TIDEWAR_DATA_DIR) + "/mainmenu.png");
+}
+
+TEST(MakeExePath, LeavesAnAbsoluteNameAsItIsAndTakesNamesOfAnyLength) {
+  EXPECT_EQ(MakeExePath(W(U("\\tmp\\x.png"))), U("\\tmp\\x.png"));
+  const std::u16string longName = U("data\\") + std::u16string(600, u'n') + U(".png");
+  const std::u16string path = MakeExePath(W(longName));
+  ASSERT_GT(path.size(), longName.size());
+  EXPECT_EQ(path.substr(path.size() - longName.size()), longName);
+  EXPECT_EQ(path[0], u'\\');
+  EXPECT_TRUE(MakeExePath(nullptr).empty());
+}
+
+class DebugLog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tidewar-screens-log-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder = pattern;
+    ASSERT_TRUE(::getcwd(previous, sizeof previous));
+    ASSERT_EQ(::chdir(folder.c_str()), 0);
+  }
+  void TearDown() override {
+    ASSERT_EQ(::chdir(previous), 0);
+    std::filesystem::remove_all(folder);
+  }
+  std::string folder;
+  char previous[4096] = {};
+};
+
+TEST_F(DebugLog, AppendsOneLinePerCallToDebugTxtInTheCurrentFolder) {
+  WriteDebugLog("first");
+  WriteDebugLog(W(U("second")));
+  WriteDebugLog("");
+  EXPECT_EQ(ReadText(folder + "/debug.txt"), "first\nsecond\n\n");
+}
+
+TEST_F(DebugLog, DropsTheLineWhenTheFileCannotBeOpened) {
+  ASSERT_EQ(::mkdir((folder + "/debug.txt").c_str(), 0700), 0);   // a folder where the file should be
+  WriteDebugLog("lost");
+  WriteDebugLog(static_cast<const char*>(nullptr));
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "/debug.txt"));
+}
+
+}  // namespace

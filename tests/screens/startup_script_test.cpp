@@ -1,0 +1,156 @@
+// Start-up through the real executable: the order of loading, the loading screen, every way start-up
+// can fail (and what it then says), the splash, and an install path of any length.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "harness.h"
+
+namespace {
+
+const std::vector<std::string> kCleanLog = {"loading samples", "loading samples DONE", "play fx_main",
+                                            "Ended setup"};
+
+TEST(Startup, LogsItsStepsInOrderAndShowsTheIntroWithTheHourglass) {
+  Install install;
+  const RunResult run = install.Run("shot loading.png\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Lines(run.debugLog), kCleanLog);
+  EXPECT_EQ(run.out, "GS_SETUP\n");
+
+  // The loading screen: the intro picture, with the hourglass scaled into (114, 145)-(140, 180).
+  const Image frame = LoadPng(install.Out("loading.png"));
+  const Image intro = LoadAsset("data/introscreen.png");
+  ASSERT_TRUE(frame.Valid());
+  ASSERT_EQ(frame.width, intro.width);
+  long outsideDiffers = 0, insideDiffers = 0;
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x) {
+      const bool inside = x >= 114 && x < 140 && y >= 145 && y < 180;
+      const bool differs = frame.At(x, y) != intro.At(x, y);
+      (inside ? insideDiffers : outsideDiffers) += differs;
+    }
+  EXPECT_EQ(outsideDiffers, 0);
+  EXPECT_GT(insideDiffers, 26 * 35 / 4) << "the hourglass shows";
+}
+
+struct Failure {
+  const char* name;
+  std::set<std::string> omit;
+  std::vector<std::string> stderrHas;
+  std::vector<std::string> log;   // debug.txt, whole
+};
+
+class StartupFailure : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(StartupFailure, EndsWithANonZeroStatusAndOneLineNamingTheCause) {
+  const Failure& f = GetParam();
+  Install install(f.omit);
+  const RunResult run = install.Run("frames 1\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "") << "no frame ran";
+  ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
+  for (const std::string& part : f.stderrHas) EXPECT_NE(run.err.find(part), std::string::npos) << run.err;
+  EXPECT_EQ(Lines(run.debugLog), f.log);
+}
+
+const std::vector<std::string> kLoadedUpTo(const std::vector<std::string>& errors) {
+  std::vector<std::string> log = {"loading samples", "loading samples DONE", "play fx_main"};
+  log.insert(log.end(), errors.begin(), errors.end());
+  log.push_back("Ended setup");
+  return log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, StartupFailure,
+    ::testing::Values(
+        Failure{"settings", {"data/Tidewar.ini"}, {"0x300001", "Tidewar.ini", "settings"}, {}},
+        Failure{"intro",
+                {"data/introscreen.png"},
+                {"0x300002", "data\\introscreen.png"},
+                {"Error loading FILE:", "data\\introscreen.png"}},
+        Failure{"hourglass",
+                {"data/hourglas.png"},
+                {"0x300002", "data\\hourglas.png"},
+                {"Error loading FILE:", "data\\hourglas.png"}},
+        // No screen shows this picture, yet start-up needs it.
+        Failure{"ship_radar",
+                {"data/ship_radar.png"},
+                {"1 image failed", "data\\ship_radar.png"},
+                kLoadedUpTo({"Error loading FILE:", "data\\ship_radar.png"})},
+        // Loading goes on to the end and counts both.
+        Failure{"two_images",
+                {"data/radar.png", "data/dot_hit.png"},
+                {"2 images failed", "data\\radar.png", "data\\dot_hit.png"},
+                kLoadedUpTo({"Error loading FILE:", "data\\radar.png", "Error loading FILE:", "data\\dot_hit.png"})}),
+    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+
+TEST(Startup, AMissingSoundEffectLeavesTheGameRunning) {
+  Install install({"audio/hit.wav"});
+  const RunResult run = install.Run("until GS_MAIN_MENU 200\nframes 5\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "GS_MAIN_MENU\n");
+  EXPECT_NE(run.debugLog.find("hit.wav"), std::string::npos) << run.debugLog;
+  EXPECT_NE(run.debugLog.find("Ended setup"), std::string::npos);
+}
+
+TEST(Splash, Lasts121FramesAndDrawsNothingOverTheLoadingScreen) {
+  Install install;
+  const RunResult run = install.Run(
+      "shot loading.png\n"
+      "frames 120\nexpect-state GS_SETUP\nshot splash.png\n"
+      "frames 1\nexpect-state GS_MAIN_MENU\n"
+      "frames 1\nshot menu.png\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Image loading = LoadPng(install.Out("loading.png"));
+  const Image splash = LoadPng(install.Out("splash.png"));
+  const Image menu = LoadPng(install.Out("menu.png"));
+  ASSERT_TRUE(splash.Valid());
+  EXPECT_EQ(splash.pixels, loading.pixels);
+  EXPECT_NE(menu.pixels, loading.pixels) << "the menu is drawn from the next frame on";
+}
+
+TEST(Splash, EndsAtTheFirstTap) {
+  Install install;
+  const RunResult run = install.Run("frames 3\ndown 10 10\nup 10 10\nframes 1\nexpect-state GS_MAIN_MENU\ndump s.json\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string dump = ReadText(install.Out("s.json"));
+  EXPECT_EQ(DumpString(dump, "resumeState"), "GS_MAIN_MENU");
+  EXPECT_EQ(DumpInt(dump, "menuSelection"), 0);
+  EXPECT_EQ(DumpInt(dump, "helpPage"), 0);
+}
+
+TEST(Startup, RunsFromAnInstallPathLongerThanAnyFixedBuffer) {
+  Install install;
+  std::string deep = install.root;
+  while (deep.size() < install.root.size() + 400) deep += "/a_rather_long_folder_name";
+  std::filesystem::create_directories(deep);
+  for (const char* entry : {"tidewar-script", "data", "audio"})
+    std::filesystem::rename(install.root + "/" + entry, deep + "/" + entry);
+  std::ofstream(install.root + "/script.txt") << "until GS_MAIN_MENU 200\n";
+  const std::string command = "cd '" + install.root + "' && '" + deep + "/tidewar-script' script.txt >stdout.txt 2>stderr.txt";
+  EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(install.root + "/stderr.txt");
+  EXPECT_EQ(ReadText(install.root + "/stdout.txt"), "GS_MAIN_MENU\n");
+  EXPECT_EQ(Lines(ReadText(install.root + "/debug.txt")), kCleanLog);
+}
+
+// A strip whose frame count is missing from the settings draws nothing and, as a button, cannot be hit.
+TEST(Startup, AButtonWithoutAFrameCountIsHarmless) {
+  Install install({"data/Tidewar.ini"});
+  {
+    std::ofstream out(install.root + "/data/Tidewar.ini");
+    for (const std::string& line : Lines(ReadText(std::string(TIDEWAR_DATA_DIR) + "/Tidewar.ini")))
+      if (line.rfind("help_animation_mainbutton_n", 0) != 0) out << line << "\n";
+  }
+  const int x = SettingInt("help_animation_mainbutton_x") + 2, y = SettingInt("help_animation_mainbutton_y") + 2;
+  const RunResult run = install.Run(
+      "until GS_MAIN_MENU 200\n"
+      "down 100 210\nframes 1\nup 100 210\nuntil GS_HELP 5\nframes 2\n"
+      "down " + std::to_string(x) + " " + std::to_string(y) + "\nframes 1\nup 0 0\nframes 30\n"
+      "expect-state GS_HELP\nshot help.png\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "GS_HELP\n");
+}
+
+}  // namespace

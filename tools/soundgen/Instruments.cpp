@@ -218,7 +218,7 @@ std::vector<XmInstrument> MakeInstruments()
     list.push_back(fife);
 
     XmInstrument kick = MakeHit("bass drum", Kick());
-    kick.volume = 60;
+    kick.volume = 50;
     list.push_back(kick);
     XmInstrument snare = MakeHit("snare drum", Snare());
     snare.volume = 36;

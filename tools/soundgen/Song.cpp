@@ -323,7 +323,7 @@ XmPattern Chorus(const std::vector<XmInstrument>& ins, const char* tune, const c
     CSection s(ins, 4);
     s.Line(CH_LEAD, INS_CONCERTINA, tune);
     if (descant)
-        s.Line(CH_COUNTER, INS_FIFE, tune, 12, 0.8f);
+        s.Line(CH_COUNTER, INS_FIFE, tune, 12, 0.65f);
     s.OomPah(chords, 1.15f);
     ChorusDrums(s, fill);
     s.Tempo(kThemeSpeed, kThemeBpm);
@@ -391,7 +391,7 @@ XmPattern Victory(const std::vector<XmInstrument>& ins)
            "A5:4 B5:2 C#6:2 D6:4 A5:4 | D6:12 r:4 |");
     s.Line(CH_COUNTER, INS_FIFE,
            "A5:8 F#5:8 | D6:8 C#6:8 | B5:8 G5:8 | A5:8 A5:8 | F#5:8 A5:8 | G5:8 E5:8 | F#5:8 G5:8 | F#5:12 r:4 |",
-           0, 0.85f);
+           0, 0.6f);
     s.OomPah("D D G A Em Em A D D D G A D A D D", 1.1f);
     s.Drum(CH_KICK, INS_KICK, "X...x...X...x...");
     s.Drum(CH_TAMBOURINE, INS_TAMBOURINE, "x.x.x.x.x.x.x.x.");

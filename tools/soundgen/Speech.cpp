@@ -74,7 +74,7 @@ int CSpeaker::Synthesise(const std::string& text, int wordsPerMinute, Signal& ou
     return out.size() > static_cast<size_t>(Samples(0.2f)) ? 0 : 5;
 }
 
-Signal CSpeaker::Speak(const SpeechLine& line, bool& spoken) const
+Signal CSpeaker::Speak(const SpeechLine& line, bool& spoken, int* wordsPerMinute) const
 {
     const uint32_t seed = Hash(line.file);
     const float budget = line.maxSeconds - kSquelchIn - kSquelchOut - 0.02f;
@@ -85,6 +85,8 @@ Signal CSpeaker::Speak(const SpeechLine& line, bool& spoken) const
     for (int wpm = kFirstSpeed; wpm <= kFastestSpeed; wpm += 15) {
         if (Synthesise(line.text, wpm, voice) != 0)
             break;
+        if (wordsPerMinute)
+            *wordsPerMinute = wpm;
         if (static_cast<float>(voice.size()) / kRate <= budget) {
             spoken = true;
             break;

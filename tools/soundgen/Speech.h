@@ -22,7 +22,7 @@ public:
     // Speaks `line` as a radio message. When the synthesiser is missing or
     // fails, a radio call signal of the same length budget stands in for
     // the voice, so the build still succeeds; `spoken` tells which.
-    Signal Speak(const SpeechLine& line, bool& spoken) const;
+    Signal Speak(const SpeechLine& line, bool& spoken, int* wordsPerMinute = nullptr) const;
 
     std::string program;
 

@@ -1,5 +1,5 @@
 // tidewar-soundgen: writes the game's 18 sound effects and its music module
-// into one folder. Usage: tidewar-soundgen OUTPUT_DIR [--espeak PROGRAM]
+// into one folder. Usage: tidewar-soundgen OUTPUT_DIR [--espeak PROGRAM] [--verbose]
 //
 // Everything is computed from fixed seeds and a fixed score, so every build
 // writes the same files; the spoken lines depend only on the installed
@@ -51,14 +51,18 @@ int Save(const std::string& dir, const char* name, const Signal& s)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR [--espeak PROGRAM]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR [--espeak PROGRAM] [--verbose]\n", argv[0]);
         return 2;
     }
     const std::string dir = argv[1];
     std::string espeak;
-    for (int i = 2; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--espeak") == 0)
+    bool verbose = false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--espeak") == 0 && i + 1 < argc)
             espeak = argv[++i];
+        else if (std::strcmp(argv[i], "--verbose") == 0)
+            verbose = true;
+    }
 
     int failures = 0;
     failures += Save(dir, "bip.wav", MakeBip());
@@ -70,7 +74,10 @@ int main(int argc, char** argv)
     const CSpeaker speaker(espeak);
     for (const SpeechLine& line : kLines) {
         bool spoken = false;
-        const Signal s = speaker.Speak(line, spoken);
+        int wpm = 0;
+        const Signal s = speaker.Speak(line, spoken, &wpm);
+        if (verbose && spoken)
+            std::printf("%-32s %4d words/min  %.2f s\n", line.file, wpm, static_cast<double>(s.size()) / kRate);
         if (!spoken)
             std::fprintf(stderr, "soundgen: warning: no speech synthesiser output for %s; "
                                  "a radio call sign stands in\n", line.file);

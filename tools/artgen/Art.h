@@ -1,0 +1,23 @@
+// Every picture of the game, drawn from the layout table.
+#pragma once
+
+#include "Image.h"
+#include "Layout.h"
+
+#include <map>
+#include <string>
+
+namespace artgen {
+
+using ImageSet = std::map<std::string, Image>;  // file name -> picture
+
+void DrawShips(const Layout& L, ImageSet& out);
+void DrawFonts(const Layout& L, ImageSet& out);
+void DrawScreens(const Layout& L, ImageSet& out);
+void DrawSprites(const Layout& L, ImageSet& out);
+void DrawIcons(const Layout& L, Image& big, Image& small);
+
+// Screens composed from the pictures the way the game draws them.
+int WritePreviews(const Layout& L, const ImageSet& art, const std::string& dir);
+
+} // namespace artgen

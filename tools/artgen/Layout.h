@@ -1,0 +1,93 @@
+// The one layout table of the game's art. Every position that both a picture and the
+// settings file depend on is decided here; the pictures are drawn from it and
+// Tidewar.ini is written from it, so the two cannot disagree.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace artgen {
+
+struct Rect { int l = 0, t = 0, r = 0, b = 0; };
+
+constexpr int kScreenW = 240, kScreenH = 320, kBpp = 16;
+constexpr int kFields = 12;          // playground columns and rows
+constexpr int kShipFrames = 12;      // one end-on view per playground column
+
+// Positions fixed in the game's code; the art is drawn around them.
+constexpr int kSweepX = 3, kSweepY = 3;
+constexpr int kHarbourX = 50, kHarbourY = 7;
+constexpr int kSeaX = 8, kSeaY = 156;
+constexpr int kTickerY = 275;        // the status line; its band is rows 270..289
+constexpr int kMenuTextX = 105;
+constexpr int kMenuTextY[4] = {145, 175, 205, 235};
+constexpr int kMenuTapLeft = 81, kMenuTapRight = 149;
+constexpr Rect kHourglass{114, 145, 140, 180};
+constexpr Rect kHelpBox{25, 25, 210, 260};
+constexpr int kHelpCounterX = 128, kHelpCounterY = 270;
+constexpr int kWinShipY = 69, kLoseShipX = 0, kLoseShipY = 39;
+
+// The drawing scale of a ship on playground row r, in per cent, as the game computes it.
+constexpr int RowScale(int r) { return unsigned(r) * 69u / 26u + 38u; }
+// Dot and aim-marker position on the radar, a 10.4-pixel pitch from the grid corner.
+constexpr int DotOffset(int i) { return 5 + 10 * i + (2 * i) / 5; }
+
+struct StripPlace {
+    std::string key;   // settings key prefix; "_x", "_y", "_n" follow
+    int x = 0, y = 0, n = 1;
+    int frameW = 0, frameH = 0;  // size of one frame in the picture
+    Rect Hit() const { return {x, y, x + frameW, y + frameH}; }
+};
+
+struct ShipPlace {
+    std::string prefix;   // "aircraft", ...
+    std::string file;     // "aircraft" for aircraft_ani.png / aircraft_side.png
+    int type = 0, size = 0;
+    int harbourX = 0, harbourY = 0;
+    int energyX = 0, energyY = 0;
+    // Picture sizes at 100 per cent (colour half only; the files are twice as high).
+    int aniFrameW = 0, aniH = 0, sideW = 0, sideH = 0;
+    Rect Berth(int scale) const {
+        return {harbourX, harbourY, harbourX + aniFrameW * scale / 100, harbourY + aniH * scale / 100};
+    }
+};
+
+struct Layout {
+    // Radar (the computer's playground): tap square and dot geometry.
+    int gridPosX = 6, gridPosY = 6, gridWidth = 132, gridStep = 11;
+    int dotSize = 8, cursorSize = 14, sweepSize = 138;
+    double RadarVisualX() const { return gridPosX + 5 + dotSize / 2.0 - 5.2; }
+    double RadarVisualY() const { return gridPosY + 5 + dotSize / 2.0 - 5.2; }
+
+    // The player's playground in perspective, on the sea strip.
+    int seaW = 224, seaH = 114;
+    int boardTop = 160, boardBottom = 267, boardCentreX = 120;
+    double cellWPerScale = 0.27;  // cell width in pixels per per cent of ship scale
+    double rowHPerScale = 0;      // row height per per cent (computed to fill the board)
+    Rect cells[kFields][kFields]; // [row][col]
+    double rowTopY[kFields + 1];  // exact row boundaries
+    double ColumnX(int c, double y) const; // x of column line c (0..12) at screen y
+
+    int scaleFactorStart = 60;
+    std::vector<ShipPlace> ships;   // in type order 0..4
+    Rect harbour;                   // screen rectangle of harbour.png
+    Rect damage;                    // ingame_damage.png (0,0)-size
+
+    std::vector<StripPlace> strips; // every strip read from the settings
+    const StripPlace& Strip(const std::string& key) const;
+    StripPlace& Strip(const std::string& key);
+
+    int explosionFrames = 10, missFrames = 9;
+    int explosionW = 44, explosionH = 48, missW = 36, missH = 44;
+};
+
+// Builds the table; ship picture sizes come from the ship models.
+Layout MakeLayout();
+// The settings file, line by line in file order (key, value).
+std::vector<std::pair<std::string, long>> SettingsEntries(const Layout& L);
+std::string SettingsText(const Layout& L);
+// Checks every invariant the game relies on; returns an empty string or the first fault.
+std::string CheckLayout(const Layout& L);
+
+} // namespace artgen

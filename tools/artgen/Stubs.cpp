@@ -1,0 +1,4 @@
+#include "Art.h"
+namespace artgen {
+int WritePreviews(const Layout&, const ImageSet&, const std::string&) { return 0; }
+}

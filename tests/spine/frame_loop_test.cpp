@@ -11,8 +11,9 @@ constexpr int32_t kUnknownState = 0x123456;
 class FrameLoop : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!game.display.gapiDisplay->IsOpen())
+    if (!game.display.gapiDisplay->IsOpen()) {
       ASSERT_EQ(game.display.gapiDisplay->OpenDisplay(0, nullptr, 240, 320, 0, 0, 0, 0), 0);
+    }
     game.state = GameState(kUnknownState);
   }
 };

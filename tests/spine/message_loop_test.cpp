@@ -15,8 +15,9 @@ TEST(MessageLoop, PendingMessagesAreHandledBeforeTheNextFrameAndQuitStateEndsThe
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                 nullptr, nullptr);
   ASSERT_NE(window, nullptr);
-  if (!game.display.gapiDisplay->IsOpen())
+  if (!game.display.gapiDisplay->IsOpen()) {
     ASSERT_EQ(game.display.gapiDisplay->OpenDisplay(0, nullptr, 240, 320, 0, 0, 0, 0), 0);
+  }
   game.state = GameState(0x123456);   // a state without a screen: frames only pace, count and flip
 
   int pumps = 0;

@@ -23,7 +23,7 @@ std::vector<int16_t> ToPcm(Signal s)
     return pcm;
 }
 
-struct ToneSpec {
+struct ToneRecipe {
     const char* name;
     int baseMidi;            // the note the sample is tuned to
     int period;              // samples per cycle at the sample's own rate
@@ -37,35 +37,35 @@ struct ToneSpec {
 // A sustained tone whose loop holds a whole number of cycles of both its
 // oscillators, so that the loop point is seamless. The second oscillator
 // runs one cycle more per loop: a slow beating, as between two reeds.
-XmInstrument MakeTone(const ToneSpec& spec)
+XmInstrument MakeTone(const ToneRecipe& recipe)
 {
-    const double f0 = MidiHz(spec.baseMidi);
-    const double rate = f0 * spec.period;
-    const int total = (spec.attackCycles + spec.loopCycles) * spec.period;
-    const int attackLen = spec.attackCycles * spec.period;
-    const int maxHarmonic = std::min(spec.period / 2 - 1, static_cast<int>(9000.0 / f0));
-    const double ratio2 = static_cast<double>(spec.loopCycles + 1) / spec.loopCycles;
+    const double f0 = MidiHz(recipe.baseMidi);
+    const double rate = f0 * recipe.period;
+    const int total = (recipe.attackCycles + recipe.loopCycles) * recipe.period;
+    const int attackLen = recipe.attackCycles * recipe.period;
+    const int maxHarmonic = std::min(recipe.period / 2 - 1, static_cast<int>(9000.0 / f0));
+    const double ratio2 = static_cast<double>(recipe.loopCycles + 1) / recipe.loopCycles;
     Signal s(static_cast<size_t>(total), 0.0f);
     for (int n = 1; n <= maxHarmonic; ++n) {
-        const float a = spec.harmonic(n);
+        const float a = recipe.harmonic(n);
         if (a == 0.0f)
             continue;
         for (int i = 0; i < total; ++i) {
-            const double p1 = static_cast<double>(i) / spec.period;
+            const double p1 = static_cast<double>(i) / recipe.period;
             const double p2 = p1 * ratio2;
             float bite = 1.0f;
             if (i < attackLen && n > 1)
-                bite += spec.attackBite * (1.0f - static_cast<float>(i) / static_cast<float>(attackLen));
-            const float v = static_cast<float>(std::sin(2.0 * kPi * n * p1) + spec.detune * std::sin(2.0 * kPi * n * p2 + n));
+                bite += recipe.attackBite * (1.0f - static_cast<float>(i) / static_cast<float>(attackLen));
+            const float v = static_cast<float>(std::sin(2.0 * kPi * n * p1) + recipe.detune * std::sin(2.0 * kPi * n * p2 + n));
             s[static_cast<size_t>(i)] += a * bite * v;
         }
     }
     XmInstrument ins;
-    ins.name = spec.name;
+    ins.name = recipe.name;
     ins.sample = ToPcm(s);
     ins.loopStart = static_cast<uint32_t>(attackLen);
-    ins.loopLength = static_cast<uint32_t>(spec.loopCycles * spec.period);
-    TuneInstrument(ins, rate, XmNote(spec.baseMidi));
+    ins.loopLength = static_cast<uint32_t>(recipe.loopCycles * recipe.period);
+    TuneInstrument(ins, rate, XmNote(recipe.baseMidi));
     return ins;
 }
 

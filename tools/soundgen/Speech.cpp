@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,10 +42,10 @@ int CSpeaker::Synthesise(const std::string& text, int wordsPerMinute, Signal& ou
 {
     if (program.empty())
         return 1;
-    char dir[] = "/tmp/tidewar-soundgen-XXXXXX";
-    if (!mkdtemp(dir))
+    std::string dir = (std::filesystem::temp_directory_path() / "tidewar-soundgen-XXXXXX").string();
+    if (!mkdtemp(dir.data()))
         return 2;
-    const std::string wav = std::string(dir) + "/line.wav";
+    const std::string wav = dir + "/line.wav";
     const std::string speed = std::to_string(wordsPerMinute);
 
     // The synthesiser runs directly, without a shell, so nothing in the
@@ -66,7 +67,7 @@ int CSpeaker::Synthesise(const std::string& text, int wordsPerMinute, Signal& ou
     if (result == 0 && ReadWav(wav, out, rate) != 0)
         result = 4;
     std::remove(wav.c_str());
-    rmdir(dir);
+    rmdir(dir.c_str());
     if (result != 0)
         return result;
     out = TrimSilence(out, 0.02f);

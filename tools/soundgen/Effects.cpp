@@ -124,17 +124,18 @@ Signal MakeDroplet(CRng& rng)
 Signal MakeBip()
 {
     // A clean, bright click: a rounded square tone with a fast decay. It
-    // plays at a third of full sample volume, so it is made dense and full.
-    Signal s(static_cast<size_t>(Samples(0.075f)), 0.0f);
+    // plays at a third of full sample volume, so it is made dense and full:
+    // gently driven so that its body stays near the top of the range.
+    Signal s(static_cast<size_t>(Samples(0.09f)), 0.0f);
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         const float f = 1480.0f;
         const float tone = std::sin(2 * kPi * f * t) + std::sin(2 * kPi * 3 * f * t) / 3.0f
                          + std::sin(2 * kPi * 5 * f * t) / 8.0f;
-        const float env = std::min(1.0f, t / 0.0015f) * std::exp(-t / 0.028f);
-        s[i] = tone * env;
+        const float env = std::min(1.0f, t / 0.0015f) * std::exp(-t / 0.04f);
+        s[i] = Saturate(1.8f * tone * env, 1.0f);
     }
-    FadeOut(s, 0.01f);
+    FadeOut(s, 0.012f);
     NormalisePeak(s, 0.93f);
     return s;
 }

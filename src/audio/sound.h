@@ -1,5 +1,7 @@
 // Music and sound effects over libmikmod. The library is reached only through these classes; every
-// call into it, and every store into its settings and objects, is serialised against the audio thread.
+// call into it, and every store into its settings and objects, is made under one lock (sound_lock.h),
+// so the game thread and the audio thread never meet inside it. Until Init has succeeded, and after
+// Shutdown, every operation here does nothing: a machine without sound runs the game silent.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -47,7 +49,9 @@ class CSoundEffect {
   void SetVolume(uint32_t volume);
 };
 
-// The native path of a file beside the executable, for libmikmod, which opens files itself.
+// The native path of a file beside the executable ("audio\\hit.wav" -> "/opt/tidewar/audio/hit.wav"),
+// separators mapped and case resolved as the file layer does: libmikmod opens files itself. The result
+// is a string of its own, so a long install folder works and no call overwrites another's result.
 std::string MakeExePathA(const char* file);
 
 // The audio update thread: while game->audioStop is 0, update the player, then sleep 20 ms.

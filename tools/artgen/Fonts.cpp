@@ -158,19 +158,58 @@ int TextWidth(const FontImage& f, const std::u32string& set, const std::u32strin
 
 FontStyle SmallStyle()
 {
-    return {"DejaVuSans.ttf", 9.5, 13, 9.5, 0xFFF6DC, 0xE9D9AE, 0x0B1620, 2.0, 0, {}};
+    return {"DejaVuSansCondensed.ttf", 10, 13, 9.5, 0xFFF6DC, 0xE9D9AE, 0x0B1620, 1.7, -1, {}};
 }
 
 FontStyle BigStyle(bool selected)
 {
     if (selected)
-        return {"DejaVuSans-Bold.ttf", 11.5, 15, 11.0, 0xFFF2A0, 0xF0A020, 0x3A1800, 2.0, 1, {}};
-    return {"DejaVuSans-Bold.ttf", 11.5, 15, 11.0, 0xFFFFFF, 0xA9C4D8, 0x071420, 2.0, 1, {}};
+        return {"DejaVuSans-Bold.ttf", 11.5, 15, 11.0, 0xFFF2A0, 0xF0A020, 0x3A1800, 2.0, -1, {}};
+    return {"DejaVuSans-Bold.ttf", 11.5, 15, 11.0, 0xFFFFFF, 0xA9C4D8, 0x071420, 2.0, -1, {}};
+}
+
+const char* const kHelpPages[2] = {
+    "HELP PAGE 1 \n \nTidewar -strategic game- \n \nYou are the commander of \nthe sea fleet and your \nobjective "
+    "is to destroy \nthe entire enemy fleet. \n \nPlace your ships in a \nstrategic position, making \nit hard "
+    "for the enemy \nto find and bomb them.",
+    "HELP PAGE 2 \n \nTidewar -strategic game- \n \nAnnihilate all of the \nenemy's ships before he \nannihilates "
+    "yours!"};
+
+int HelpLineWidth(const FontImage& f, const std::string& line, bool first)
+{
+    // the help box puts two space widths between words and starts every line after a
+    // line feed one space in
+    int space = TextWidth(f, kSetSmall, U" ");
+    std::u32string text(line.begin(), line.end());
+    while (!text.empty() && text.back() == U' ') text.pop_back();
+    int words = text.empty() ? 0 : 1 + int(std::count(text.begin(), text.end(), U' '));
+    return (first ? 0 : space) + TextWidth(f, kSetSmall, text) + std::max(0, words - 1) * space;
 }
 
 void DrawFonts(const Layout&, ImageSet& out)
 {
-    out["font_small.png"] = MakeFont(kSetSmall, SmallStyle()).img;
+    FontImage small = MakeFont(kSetSmall, SmallStyle());
+    for (const char* page : kHelpPages) {
+        std::string p = page;
+        size_t start = 0;
+        int lines = 0;
+        for (bool first = true; start <= p.size(); first = false) {
+            size_t end = p.find('\n', start);
+            if (end == std::string::npos) end = p.size();
+            int w = HelpLineWidth(small, p.substr(start, end - start), first);
+            if (w > kHelpBox.r - kHelpBox.l) {
+                std::fprintf(stderr, "artgen: help line \"%s\" is %d pixels wide\n", p.substr(start, end - start).c_str(), w);
+                std::abort();
+            }
+            ++lines;
+            start = end + 1;
+        }
+        if (kHelpBox.t + lines * small.img.h > kHelpCounterY) {
+            std::fprintf(stderr, "artgen: help page runs into the counter\n");
+            std::abort();
+        }
+    }
+    out["font_small.png"] = small.img;
     out["font_big.png"] = MakeFont(kSetBig, BigStyle(false)).img;
     out["font_big_selected.png"] = MakeFont(kSetBig, BigStyle(true)).img;
     // display letters sized to their slots on the end screens ("congratulis": c o n g r a t u l i s)

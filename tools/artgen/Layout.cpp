@@ -91,26 +91,45 @@ Layout MakeLayout()
         L.ships.push_back(s);
     }
 
-    // Harbour: the five berths side by side along the quay, largest first, at the
-    // largest starting scale that lets them all fit with room between them.
+    // Harbour: two rows of berths, the three big ships along the middle pier and the two
+    // small ones along the near quay, at the largest starting scale that fits them.
     L.harbour = {kHarbourX, kHarbourY, kHarbourX + 186, kHarbourY + 146};
-    const int quayY = L.harbour.b - 16;
-    for (int p : {64, 60, 56, 52, 48, 44, 40}) {
-        int total = 0;
-        for (auto& s : L.ships) total += s.aniFrameW * p / 100;
-        if (total + 6 * 5 <= L.harbour.r - L.harbour.l - 12) { L.scaleFactorStart = p; break; }
+    const int shore = 26, pier = 7, quay = 14;
+    const std::vector<std::vector<int>> rows = {{0, 1, 2}, {3, 4}};
+    for (int p = 80; p >= 30; --p) {
+        int height = shore + pier + quay;
+        bool fits = true;
+        for (auto& row : rows) {
+            int w = 0, h = 0;
+            for (int i : row) {
+                w += L.ships[i].aniFrameW * p / 100;
+                h = std::max(h, L.ships[i].aniH * p / 100);
+            }
+            fits = fits && w + 8 * int(row.size() + 1) <= L.harbour.r - L.harbour.l;
+            height += h;
+        }
+        if (fits && height <= L.harbour.b - L.harbour.t) { L.scaleFactorStart = p; break; }
     }
     {
-        int total = 0;
-        for (auto& s : L.ships) total += s.aniFrameW * L.scaleFactorStart / 100;
-        double gap = double(L.harbour.r - L.harbour.l - 12 - total) / 6.0;
-        double x = L.harbour.l + 6 + gap;
-        for (auto& s : L.ships) {
-            int w = s.aniFrameW * L.scaleFactorStart / 100, h = s.aniH * L.scaleFactorStart / 100;
-            s.harbourX = Round(x);
-            s.harbourY = quayY - h;
-            x += w + gap;
+        const int p = L.scaleFactorStart;
+        int rowBottom[2];
+        int h0 = 0;
+        for (int i : rows[0]) h0 = std::max(h0, L.ships[i].aniH * p / 100);
+        rowBottom[1] = L.harbour.b - quay;
+        rowBottom[0] = L.harbour.t + shore + h0;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            int total = 0;
+            for (int i : rows[r]) total += L.ships[i].aniFrameW * p / 100;
+            double gap = double(L.harbour.r - L.harbour.l - total) / double(rows[r].size() + 1);
+            double x = L.harbour.l + gap;
+            for (int i : rows[r]) {
+                ShipPlace& s = L.ships[i];
+                s.harbourX = Round(x);
+                s.harbourY = rowBottom[r] - s.aniH * p / 100;
+                x += s.aniFrameW * p / 100 + gap;
+            }
         }
+        L.harbourPierY = rowBottom[0] - L.harbour.t;
     }
 
     int damageH = L.ships.back().energyY + 14;

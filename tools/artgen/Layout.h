@@ -72,6 +72,7 @@ struct Layout {
     int scaleFactorStart = 60;
     std::vector<ShipPlace> ships;   // in type order 0..4
     Rect harbour;                   // screen rectangle of harbour.png
+    int harbourPierY = 0;           // top of the middle pier, in the harbour picture
     Rect damage;                    // ingame_damage.png (0,0)-size
 
     std::vector<StripPlace> strips; // every strip read from the settings

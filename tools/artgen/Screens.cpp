@@ -275,60 +275,70 @@ Image Harbour(const Layout& L)
     cairo_fill(cr);
     Glow(cr, w - 9, 3, 9, 0xfff2b0, 0.8);
 
-    // piers between the berths and the near quay
-    int quay = h - 16;
-    std::vector<double> edges;
-    for (auto& s : L.ships) {
-        Rect b = s.Berth(L.scaleFactorStart);
-        edges.push_back(b.l - L.harbour.l - 2);
-        edges.push_back(b.r - L.harbour.l + 2);
-    }
-    auto pier = [&](double x0, double x1, double y0) {
-        if (x1 - x0 < 2) return;
-        cairo_pattern_t* g = cairo_pattern_create_linear(x0, 0, x1, 0);
+    // finger piers between the berths, the middle pier and the near quay
+    int quay = h - 14;
+    auto concrete = [&](double x0, double y0, double x1, double y1, bool across) {
+        if (x1 - x0 < 2 || y1 - y0 < 2) return;
+        cairo_pattern_t* g = across ? cairo_pattern_create_linear(0, y0, 0, y1) : cairo_pattern_create_linear(x0, 0, x1, 0);
         AddStop(g, 0, 0x6b6e6a);
-        AddStop(g, 0.5, 0xa3a59e);
+        AddStop(g, 0.5, 0xaaaca4);
         AddStop(g, 1, 0x5a5d59);
         cairo_set_source(cr, g);
-        cairo_rectangle(cr, x0, y0, x1 - x0, quay - y0);
+        cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
-        SetRgb(cr, 0x1c2024, 0.7);
-        cairo_rectangle(cr, x0 - 1, y0, 1, quay - y0);
-        cairo_rectangle(cr, x1, y0, 1, quay - y0);
-        cairo_fill(cr);
-        for (double y = y0 + 6; y < quay - 3; y += 14) {
-            SetRgb(cr, 0x23272b);
-            cairo_arc(cr, (x0 + x1) / 2, y, 1.2, 0, 2 * kPi);
+        Grain(cr, x0, y0, x1 - x0, y1 - y0, uint64_t(x0 * 7 + y0), 0.12);
+        SetRgb(cr, 0x14181c, 0.6);
+        cairo_set_line_width(cr, 1);
+        cairo_rectangle(cr, x0 - 0.5, y0 - 0.5, x1 - x0 + 1, y1 - y0 + 1);
+        cairo_stroke(cr);
+    };
+    auto bollards = [&](double x0, double x1, double y) {
+        for (double x = x0 + 4; x < x1 - 2; x += 12) {
+            SetRgb(cr, 0x1f2327);
+            cairo_arc(cr, x, y, 1.3, 0, 2 * kPi);
             cairo_fill(cr);
         }
     };
-    pier(0, edges[0], 44);
-    for (size_t i = 1; i + 1 < edges.size(); i += 2) pier(edges[i], edges[i + 1], 44);
-    pier(edges.back(), w, 44);
-    // near quay with bollards and painted berth numbers
-    cairo_pattern_t* q = cairo_pattern_create_linear(0, quay, 0, h);
-    AddStop(q, 0, 0xb4b5ad);
-    AddStop(q, 1, 0x6e706a);
-    cairo_set_source(cr, q);
-    cairo_rectangle(cr, 0, quay, w, h - quay);
-    cairo_fill(cr);
-    cairo_pattern_destroy(q);
-    Grain(cr, 0, quay, w, h - quay, 9, 0.15);
-    SetRgb(cr, 0xf0c020);
-    for (double x = 0; x < w; x += 8) {
-        cairo_move_to(cr, x, quay); cairo_line_to(cr, x + 4, quay); cairo_line_to(cr, x + 2, quay + 2.5);
-        cairo_line_to(cr, x - 2, quay + 2.5);
-        cairo_fill(cr);
+    int pierTop = L.harbourPierY, pierBottom = L.harbourPierY + 7;
+    const std::vector<std::vector<int>> rows = {{0, 1, 2}, {3, 4}};
+    for (size_t r = 0; r < rows.size(); ++r) {
+        double top = r == 0 ? 26 : pierBottom, bottom = r == 0 ? pierTop : quay;
+        std::vector<double> edges = {0};
+        for (int i : rows[r]) {
+            Rect b = L.ships[i].Berth(L.scaleFactorStart);
+            edges.push_back(b.l - L.harbour.l - 2);
+            edges.push_back(b.r - L.harbour.l + 2);
+        }
+        edges.push_back(w);
+        for (size_t k = 0; k + 1 < edges.size(); k += 2) {
+            double x0 = edges[k], x1 = edges[k + 1], m = (x1 - x0) * 0.22;
+            if (k != 0) x0 += m;
+            if (k + 2 != edges.size()) x1 -= m;
+            double len = (bottom - top) * (k == 0 || k + 2 == edges.size() ? 0.85 : 0.7);
+            concrete(x0, bottom - len, x1, bottom, false);
+        }
     }
+    concrete(0, pierTop, w, pierBottom, true);
+    bollards(0, w, pierTop + 3.5);
+    // near quay with bollards, a hazard edge and painted berth numbers
+    concrete(0, quay, w, h, true);
+    bollards(0, w, quay + 4);
+    SetRgb(cr, 0xf0c020);
+    for (double y : {double(quay), double(pierBottom) - 2})
+        for (double x = 0; x < w; x += 8) {
+            cairo_move_to(cr, x, y); cairo_line_to(cr, x + 4, y); cairo_line_to(cr, x + 2, y + 2);
+            cairo_line_to(cr, x - 2, y + 2);
+            cairo_fill(cr);
+        }
     int n = 1;
     for (auto& s : L.ships) {
         Rect b = s.Berth(L.scaleFactorStart);
         double cx = (b.l + b.r) / 2.0 - L.harbour.l;
         char num[16];
         std::snprintf(num, sizeof num, "%d", n++);
-        Letters(cr, num, cx, h - 3.5, 9, "DejaVuSans-Bold.ttf", 0xffffff, 0xd0d0d0, 0x202020, 1.5, 1);
-        Rivet(cr, b.l - L.harbour.l - 1, quay + 7, 1.8);
+        double y = s.type < 3 ? pierBottom + 0.5 : h - 2.5;
+        Letters(cr, num, cx, y, 7.5, "DejaVuSans-Bold.ttf", 0xffffff, 0xd0d0d0, 0x202020, 1.5, 1);
     }
     // steel frame of the harbour view
     cairo_set_line_width(cr, 2);

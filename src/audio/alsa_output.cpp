@@ -77,8 +77,13 @@ Pcm* OpenDefault() {
   return err < 0 ? nullptr : pcm;
 }
 
+// The audio thread may still be mixing while the exit handlers run: the buffer is never destroyed.
+std::vector<SBYTE>& MixBuffer() {
+  static auto* buffer = new std::vector<SBYTE>;
+  return *buffer;
+}
+
 Pcm* device = nullptr;
-std::vector<SBYTE> mixBuffer;
 ULONG frameBytes = 1;
 bool running = false;
 
@@ -111,7 +116,7 @@ int Init() {
     return 1;
   }
   // One update mixes at most a whole buffer's worth.
-  mixBuffer.assign(size_t(md_mixfreq) * kLatencyMicroseconds / 1000000 * frameBytes, 0);
+  MixBuffer().assign(size_t(md_mixfreq) * kLatencyMicroseconds / 1000000 * frameBytes, 0);
   if (VC_Init()) {
     a.close(device);
     device = nullptr;
@@ -128,8 +133,7 @@ void Exit() {
     device = nullptr;
   }
   running = false;
-  mixBuffer.clear();
-  mixBuffer.shrink_to_fit();
+  MixBuffer().clear();
 }
 
 int Reset() {
@@ -160,11 +164,12 @@ void Update() {
     a.recover(device, int(room), 1);
     return;
   }
-  const ULONG maxFrames = ULONG(mixBuffer.size() / frameBytes);
+  std::vector<SBYTE>& mix = MixBuffer();
+  const ULONG maxFrames = ULONG(mix.size() / frameBytes);
   while (room > 0) {
     ULONG frames = ULONG(room) < maxFrames ? ULONG(room) : maxFrames;
-    ULONG bytes = VC_WriteBytes(mixBuffer.data(), frames * frameBytes);
-    long written = a.writei(device, mixBuffer.data(), bytes / frameBytes);
+    ULONG bytes = VC_WriteBytes(mix.data(), frames * frameBytes);
+    long written = a.writei(device, mix.data(), bytes / frameBytes);
     if (written < 0) {
       a.recover(device, int(written), 1);
       return;

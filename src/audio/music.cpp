@@ -1,5 +1,7 @@
 #include <mikmod.h>
 
+#include <vector>
+
 #include "audio/sound.h"
 #include "audio/sound_lock.h"
 
@@ -8,9 +10,14 @@ int32_t CMusic::Load(const char* file) {
   std::lock_guard<std::mutex> hold(SoundLock());
   if (!Sound().ready) return 1;
   Sound().calls++;
-  if (module) Player_Free(module);   // a second load replaces the first instead of leaking it
+  SoundState& state = Sound();
+  if (module) {   // a second load replaces the first instead of leaking it
+    std::erase(state.modules, module);
+    Player_Free(module);
+  }
   module = Player_Load(path.c_str(), 64, 0);
   if (module) {
+    state.modules.push_back(module);
     // At its end the song starts again from its first position, and its own loop commands are obeyed.
     module->wrap = 1;
     module->loop = 1;

@@ -18,7 +18,7 @@ class CSoundSystem {
   // name a driver instead: "wav" renders into outputFile, "nosound" plays nothing.
   int32_t Init(const char* driverAlias = nullptr, const char* outputFile = nullptr);
   void Update();             // mixes the next stretch of sound (the audio thread, every 20 ms)
-  int32_t Shutdown();        // releases the library with every module and sample; returns 1
+  int32_t Shutdown();        // frees every module and sample, then releases the library; returns 1
   void SetVolumes(uint32_t volume);
 
   // For tests: whether the library is initialised, and how many calls and stores have gone into it.

@@ -14,6 +14,7 @@ int32_t CSoundEffect::Load(const char* file) {
     Sound().calls++;
     sample = Sample_Load(path.c_str());
     failed = sample == nullptr;
+    if (sample) Sound().samples.push_back(sample);
   }
   if (failed) {
     WriteDebugLog("Error loading SOUND FILE:");

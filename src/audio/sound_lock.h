@@ -8,10 +8,18 @@
 #pragma once
 #include <cstdint>
 #include <mutex>
+#include <vector>
+
+struct MODULE;
+struct SAMPLE;
 
 struct SoundState {
   bool ready = false;   // the library is initialised; until then, and after Shutdown, nothing reaches it
   uint64_t calls = 0;   // calls and stores that went into the library, for tests
+  // Everything loaded since Init. MikMod_Exit releases neither modules nor samples, so Shutdown frees
+  // them first.
+  std::vector<MODULE*> modules;
+  std::vector<SAMPLE*> samples;
 };
 
 std::mutex& SoundLock();

@@ -129,8 +129,12 @@ int32_t CSoundSystem::Shutdown() {
   if (s.ready) {
     s.calls++;
     MikMod_DisableOutput();
-    MikMod_Exit();   // releases the module and the samples too
+    for (MODULE* module : s.modules) Player_Free(module);
+    for (SAMPLE* sample : s.samples) Sample_Free(sample);
+    MikMod_Exit();
   }
+  s.modules.clear();
+  s.samples.clear();
   s.ready = false;
   return 1;
 }

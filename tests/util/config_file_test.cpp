@@ -17,6 +17,8 @@ struct LookupCase {
   uint32_t expected;   // the 32 bits stored, or the start value when nothing matches
 };
 
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
+
 const uint32_t kStart = 77;
 
 class ConfigLookup : public ::testing::TestWithParam<LookupCase> {};

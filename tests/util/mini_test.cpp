@@ -39,6 +39,8 @@ struct ReadCase {
   int number;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class MiniRead : public MiniFile, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(MiniRead, FirstLineContainingTheKey) {
@@ -84,6 +86,8 @@ struct SetCase {
   int result;
   const char* after;
 };
+
+void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
 
 class MiniSet : public MiniFile, public ::testing::WithParamInterface<SetCase> {};
 

@@ -23,6 +23,8 @@ struct EditCase {
   DWORD lastError;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class StringEdit : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(StringEdit, ChangesItselfAndReturnsACopy) {

@@ -305,7 +305,7 @@ Image Placement(const Ctx& c, const std::vector<ShipOnBoard>& onBoard, bool allP
 struct Shot { int col, row, code; };
 
 Image Battle(const Ctx& c, const std::vector<ShipOnBoard>& ships, const std::vector<Shot>& radar, bool explosion,
-             int effectCell, int effectFrame, const char* text, int aimCol, int aimRow)
+             int effectCell, int effectFrame, const char* text, int aimCol, int aimRow, const std::vector<int>& shotCells)
 {
     Image d(kScreenW, kScreenH);
     Furniture(c, d, false, 2, 210);
@@ -318,7 +318,15 @@ Image Battle(const Ctx& c, const std::vector<ShipOnBoard>& ships, const std::vec
                 Blit(d, c.I("ingame_damage.png"), s.energyX + 6 * k, s.energyY, 6 * k, s.energyY - 3, 6, 17);
             }
     }
-    int effRow = effectCell / kFields;
+    // shot cells of the player's playground, shaded lighter towards the viewer
+    for (int i : shotCells) {
+        const Rect& R = c.L.cells[i / kFields][i % kFields];
+        int a = 136 - (5 * i) / kFields;
+        for (int y = R.t; y < R.b; ++y)
+            for (int x = R.l; x < R.r; ++x) d.at(x, y) = Blend(d.at(x, y), 0, a);
+    }
+    // an explosion is drawn over every ship, a splash between the rows behind and before it
+    int effRow = explosion ? kFields : effectCell / kFields;
     for (auto& b : ships)
         if (b.row < effRow) DrawBoardShip(d, c.L, c.art, b);
     if (explosion) DrawEffect(d, c.L, c.I("explosion_ani.png"), c.L.explosionFrames, effectFrame, effectCell, true);
@@ -406,8 +414,10 @@ int WritePreviews(const Layout& L, const ImageSet& art, const std::string& dir)
     fleet[3].opacity = 120;
     std::vector<Shot> radar = {{2, 3, 0}, {7, 1, 0}, {4, 4, 1}, {4, 5, 1}, {9, 8, 2}, {9, 9, 2}, {9, 10, 2}, {0, 11, 0},
                                {11, 0, 0}, {11, 11, 1}, {6, 9, 0}, {0, 0, 0}};
-    shots.push_back({"battle_explosion", Battle(c, fleet, radar, true, 11 * kFields + 1, 3, "ENEMY IS FIRING", -1, -1)});
-    shots.push_back({"battle_splash", Battle(c, fleet, radar, false, 8 * kFields + 4, 3, "CHOOSE YOUR TARGET", 5, 6)});
+    std::vector<int> shot = {2 * kFields + 2, 4 * kFields + 8, 6 * kFields + 1, 5 * kFields + 5, 7 * kFields + 5,
+                             9 * kFields + 9, 8 * kFields + 9, 10 * kFields + 3, 11 * kFields + 1};
+    shots.push_back({"battle_explosion", Battle(c, fleet, radar, true, 11 * kFields + 1, 3, "ENEMY IS FIRING", -1, -1, shot)});
+    shots.push_back({"battle_splash", Battle(c, fleet, radar, false, 8 * kFields + 4, 3, "CHOOSE YOUR TARGET", 5, 6, shot)});
     shots.push_back({"game_over", GameOver(c, 7)});
     shots.push_back({"congratulations", Congratulations(c, 5, 28)});
     // effect frames side by side for a closer look

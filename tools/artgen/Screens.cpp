@@ -138,6 +138,12 @@ void BottomBar(cairo_t* cr, const Layout& L)
         SetRgb(cr, 0x06090c, 0.9);
         cairo_fill(cr);
     }
+    // the rotate button's bay is covered by a name plate while the button is not shown
+    Rect r = L.Strip("aniRotate").Hit();
+    SteelPanel(cr, r.l, r.t, r.r - r.l, r.b - r.t, 4, 93, 0.9);
+    Letters(cr, "TIDEWAR", (r.l + r.r) / 2.0, r.t + 16, 8, "DejaVuSerif-Bold.ttf", 0xe8c27a, 0xa07830, 0x101010, 1.5, 1);
+    Rivet(cr, r.l + 5, (r.t + r.b) / 2.0);
+    Rivet(cr, r.r - 5, (r.t + r.b) / 2.0);
 }
 
 Image Ingame(const Layout& L)
@@ -524,7 +530,7 @@ Image WinLose(const Layout&)
 {
     Canvas c(kScreenW, kScreenH);
     cairo_t* cr = c.cr;
-    Panorama(cr, kScreenW, 150, kScreenH, 81, 0x141a3a, 0xe07a3a);
+    Panorama(cr, kScreenW, 112, kScreenH, 81, 0x141a3a, 0xe07a3a);
     // the letters' band: a darker swell so the words stand out
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 225, 0, 320);
     AddStop(g, 0, 0x000000, 0);

@@ -562,11 +562,11 @@ Image WinShip(const Layout& L)
     double ox = -b.x0 + 10, oy = -b.y0 + 2;
     // bow wave and wake along the waterline
     cairo_save(cr);
-    cairo_translate(cr, ox + m.length * v.scale * 0.5, oy + 3);
-    cairo_scale(cr, 1, 0.12);
-    cairo_arc(cr, 0, 0, m.length * v.scale * 0.62, 0, 2 * kPi);
+    cairo_translate(cr, ox + m.length * v.scale * 0.55, oy + 2);
+    cairo_scale(cr, 1, 0.06);
+    cairo_arc(cr, 0, 0, m.length * v.scale * 0.56, 0, 2 * kPi);
     cairo_restore(cr);
-    SetRgb(cr, 0xf0f8ff, 0.55);
+    SetRgb(cr, 0xf0f8ff, 0.35);
     cairo_fill(cr);
     DrawShip(cr, m, v, ox, oy);
     Rng rng(44);
@@ -589,11 +589,11 @@ Image LoseShip(const Layout& L)
     ShipGeometry g = Geometry(L);
     ShipModel m = BuildShip(0, ShipLength(g, 6));
     View v;
-    v.azimuth = 80; v.elevation = 12; v.pitch = -24; v.roll = 12; v.scale = 1.25; v.waterClip = 0;
-    // sinking by the bow: move the model so the bow half lies under water
-    for (auto& p : m.parts) {
-        p.z0 -= 4; p.z1 -= 4;
-    }
+    v.azimuth = 80; v.elevation = 12; v.pitch = -22; v.roll = 10; v.scale = 1.1; v.waterClip = 0;
+    // sinking by the bow: turn the hull about a point forward of midships, so the stern
+    // rises out of the water while the bow is gone
+    for (auto& p : m.parts)
+        for (auto& pt : p.foot) pt.first -= m.length * 0.62;
     int w = kScreenW, h = 172;
     Canvas c(w, h);
     cairo_t* cr = c.cr;
@@ -603,19 +603,19 @@ Image LoseShip(const Layout& L)
     Rng rng(13);
     for (int i = 0; i < 26; ++i) {
         double t = i / 26.0;
-        double x = 70 + t * 60 + rng.Range(-10, 10), y = oy - 30 - t * 110;
+        double x = ox - 40 + t * 70 + rng.Range(-10, 10), y = oy - 40 - t * 100;
         Puff(cr, x, std::max(14.0, y), 10 + t * 14, 0x4a4542, 0x1c1a19, 0.75 * (1 - t * 0.5));
     }
     DrawShip(cr, m, v, ox, oy);
     // fires on deck
     for (int i = 0; i < 5; ++i) {
-        double x = ox + (20 + i * 16) * v.scale * 0.8, y = oy - 22 - i * 8 + rng.Range(-3, 3);
+        double x = ox - (10 + i * 14) * v.scale, y = oy - 8 - i * 7 + rng.Range(-3, 3);
         Glow(cr, x, y, 11, 0xff7010, 0.8);
         Glow(cr, x, y, 5, 0xfff0a0, 0.9);
     }
     // churned water where the bow went under
     for (int i = 0; i < 30; ++i) {
-        double x = ox + b.x1 * 0.55 + rng.Range(-40, 50), y = oy + rng.Range(-4, 8);
+        double x = ox + rng.Range(-30, 40), y = oy + rng.Range(-4, 8);
         cairo_save(cr);
         cairo_translate(cr, x, y);
         cairo_scale(cr, 1, 0.35);

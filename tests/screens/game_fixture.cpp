@@ -34,6 +34,8 @@ void GameTest::SetUpTestSuite() {
                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr,
                            nullptr);
   ASSERT_NE(window, nullptr);
+  // A silent output, so that samples are really loaded (and a missing one is noticed) without a device.
+  CSoundSystem::Instance()->Init("nosound");
   const int32_t result = game.Init(window);
   ASSERT_EQ(result, 0) << game.DescribeStartupFailure(result);
   ClearMessageQueue();

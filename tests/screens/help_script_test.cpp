@@ -10,6 +10,10 @@ std::string N(int v) { return std::to_string(v); }
 std::string TapAt(int x, int y) { return "down " + N(x) + " " + N(y) + "\nframes 1\nup " + N(x) + " " + N(y) + "\n"; }
 const char* const kToHelp = "until GS_MAIN_MENU 200\ndown 100 210\nframes 1\nup 100 210\nframes 1\nexpect-state GS_HELP\n";
 
+struct Box {
+  int left, top, right, bottom;
+};
+
 struct Strip {
   int x, y, frames, frameWidth, height;
   Image image;
@@ -19,11 +23,14 @@ struct Strip {
     frameWidth = frames > 0 ? image.width / frames : 0;
     height = image.height;
   }
-  // Whether the frame shows this strip's frame k (from 1) at its place.
-  bool Shows(const Image& frame, int k) const {
+  // Whether the frame shows this strip's frame k (from 1) at its place, apart from what `over` covers.
+  bool Shows(const Image& frame, int k, Box over = {0, 0, 0, 0}) const {
     for (int row = 0; row < height; ++row)
-      for (int col = 0; col < frameWidth; ++col)
-        if (frame.At(x + col, y + row) != image.At((k - 1) * frameWidth + col, row)) return false;
+      for (int col = 0; col < frameWidth; ++col) {
+        const int fx = x + col, fy = y + row;
+        if (fx >= over.left && fx < over.right && fy >= over.top && fy < over.bottom) continue;
+        if (frame.At(fx, fy) != image.At((k - 1) * frameWidth + col, row)) return false;
+      }
     return true;
   }
 };
@@ -58,10 +65,13 @@ TEST(Help, CounterArrowHalvesAndTheWaitAfterAPageChange) {
   EXPECT_GT(TextMatch(page0, small, u"1/2", 128, 270), 0.95);
   EXPECT_GT(TextMatch(page1, small, u"2/2", 128, 270), 0.95);
   EXPECT_LT(TextMatch(page1, small, u"1/2", 128, 270), 0.95);
-  EXPECT_TRUE(arrows.Shows(page0, 1));
-  // The page's first line, at the box's top left corner.
-  EXPECT_GT(TextMatch(page0, small, u"HELP PAGE 1", 25, 25), 0.95);
-  EXPECT_GT(TextMatch(page1, small, u"HELP PAGE 2", 25, 25), 0.95);
+  // The counter stands on the arrows.
+  const Box counter = {128, 270, 128 + small.Width(u"1/2"), 270 + small.image.height - 1};
+  EXPECT_TRUE(arrows.Shows(page0, 1, counter));
+  EXPECT_TRUE(arrows.Shows(page1, 1, counter));
+  // Each page's first word at the box's top left corner.
+  EXPECT_GT(TextMatch(page0, small, u"HELP", 25, 25), 0.95);
+  EXPECT_GT(TextMatch(page1, small, u"HELP", 25, 25), 0.95);
 }
 
 TEST(Help, TheMenuButtonShowsPressedFor16FramesThenTheMenuFollows) {

@@ -36,6 +36,7 @@ class EndScreens : public GameTest {
     std::vector<std::vector<int>> tops;
     for (int f = 0; f < frames; ++f) {
       Frames(1);
+      if (f % 10 == 0) Keep(std::string(word.text == u"game over" ? "game_over_" : "congratulations_") + std::to_string(f));
       const Image frame = Frame();
       std::vector<int> row;
       for (size_t i = 0; i < word.text.size(); ++i)

@@ -74,6 +74,11 @@ Image GameTest::Frame() {
   return image;
 }
 
+void GameTest::Keep(const std::string& name) {
+  const char* folder = std::getenv("TIDEWAR_SCREENS_SHOTS");
+  if (folder && *folder) HeadlessHost().WritePng(std::string(folder) + "/" + name + ".png");
+}
+
 void GameTest::Stylus(int32_t code, int x, int y) {
   StylusEvent event = {code, x, y};
   game.OnStylus(&event);

@@ -17,6 +17,8 @@ class GameTest : public ::testing::Test {
   // Runs n frames.
   static void Frames(int n);
   static Image Frame();   // the last presented frame
+  // Writes the last presented frame to $TIDEWAR_SCREENS_SHOTS/<name>.png when that is set, for looking.
+  static void Keep(const std::string& name);
   static void Stylus(int32_t code, int x, int y);
   static void Key(int32_t code, uint32_t virtualKey);
 

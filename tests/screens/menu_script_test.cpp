@@ -78,3 +78,31 @@ TEST(MenuKeys, HelpByTapDoesNotIgnoreInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// RESUME as the menu draws it: centred on x 105, top at y 175.
+double ResumeMatch(const Image& frame) {
+  static const Font big = LoadFont("data/font_big.png", kBigSet);
+  return TextMatch(frame, big, u"RESUME", 105 - big.Width(u"RESUME") / 2, 175);
+}
+
+TEST(MenuWithAGame, ResumeLightsUpTheKeysVisitItAndATapReturnsToTheGame) {
+  const int mx = SettingInt("ingamemenu_animation_button_x") + 4, my = SettingInt("ingamemenu_animation_button_y") + 4;
+  Install install;
+  const RunResult run = install.Run(
+      "until GS_MAIN_MENU 200\nframes 2\nshot no_game.png\n"
+      "down 100 150\nframes 1\nup 100 150\nuntil GS_PLACEMENT 10\nframes 20\n"
+      "down " + N(mx) + " " + N(my) + "\nframes 1\nup 0 0\nuntil GS_MAIN_MENU 60\nframes 2\nshot game.png\n"
+      "key down down\nframes 1\nkey down up\nframes 1\ndump selected.json\n"
+      "down 100 180\nframes 1\nup 100 180\ndump resumed.json\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_LT(ResumeMatch(LoadPng(install.Out("no_game.png"))), 0.2) << "dimmed without a game";
+  EXPECT_GT(ResumeMatch(LoadPng(install.Out("game.png"))), 0.95);
+  const std::string selected = ReadText(install.Out("selected.json"));
+  EXPECT_EQ(DumpString(selected, "resumeState"), "GS_PLACEMENT");
+  EXPECT_EQ(DumpInt(selected, "menuSelection"), 1);
+  EXPECT_EQ(DumpString(ReadText(install.Out("resumed.json")), "state"), "GS_PLACEMENT");
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include "Ship3D.h"
 #include "Ships.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -319,28 +320,41 @@ Image Explosion(const Layout& L)
         // smoke, rising and spreading
         if (f >= 2) {
             double st = (f - 2) / double(n - 3);
-            for (int i = 0; i < 9; ++i) {
+            for (int i = 0; i < 14; ++i) {
                 double a = rng.Range(-1, 1);
-                double r = 5 + 8 * st + rng.Uniform() * 3;
-                double y = base - 10 - st * 22 - rng.Uniform() * 10 * (0.4 + st);
-                double x = cx + a * (6 + 8 * st);
-                double alpha = (f < n - 1 ? 0.85 : 0.45) * (1 - 0.55 * st);
-                Puff(cr, x, std::max(y, r), r, 0x5a5550, 0x252321, alpha);
+                double r = 4 + 8 * st + rng.Uniform() * 4;
+                double y = base - 12 - st * 22 - rng.Uniform() * 12 * (0.4 + st);
+                double x = cx + a * (5 + 9 * st);
+                double alpha = (f < n - 1 ? 0.8 : 0.4) * (1 - 0.5 * st) * (0.7 + 0.3 * rng.Uniform());
+                uint32_t grey = Mix(0x2a2624, 0x6e6862, rng.Uniform() * (0.4 + 0.6 * st));
+                Puff(cr, x, std::max(y, r + 1), r, Mix(grey, 0xffffff, 0.15), Mix(grey, 0x000000, 0.4), alpha);
             }
         }
-        // fireball
+        // fireball: many small flame puffs around a white-hot core
         if (f >= 1 && f <= n - 3) {
             double ft = (f - 1) / double(n - 4);
-            double size = 6 + 11 * std::sin(std::min(1.0, ft * 1.3) * kPi * 0.5) * (1 - 0.45 * ft * ft);
-            for (int i = 0; i < 7; ++i) {
-                double x = cx + rng.Range(-1, 1) * size * 0.6;
-                double y = base - 6 - ft * 8 - rng.Uniform() * size * 0.8;
-                double r = size * (0.45 + 0.35 * rng.Uniform());
-                uint32_t hot = Mix(0xfff4b0, 0xff7010, ft);
-                uint32_t rim = Mix(0xff6a10, 0x801800, ft);
-                Puff(cr, x, y, r, hot, rim, 1.0 - 0.3 * ft);
+            double size = 6 + 12 * std::sin(std::min(1.0, ft * 1.3) * kPi * 0.5) * (1 - 0.45 * ft * ft);
+            for (int i = 0; i < 16; ++i) {
+                double ang = rng.Uniform() * 2 * kPi, d = rng.Uniform() * size * 0.75;
+                double x = cx + std::cos(ang) * d;
+                double y = base - 7 - ft * 9 - size * 0.35 + std::sin(ang) * d * 0.8;
+                double r = size * (0.25 + 0.3 * rng.Uniform());
+                double heat = std::clamp(1 - d / (size * 0.8) - ft * 0.6, 0.0, 1.0);
+                uint32_t hot = Mix(0xff5a08, 0xfff6c8, heat);
+                uint32_t rim = Mix(0x6a1000, 0xff7a10, heat * 0.8);
+                Puff(cr, x, y, r, hot, rim, 0.95 - 0.35 * ft);
             }
-            Glow(cr, cx, base - 8 - ft * 6, size * 0.6, 0xffffe0, 0.8 * (1 - ft));
+            Glow(cr, cx, base - 8 - ft * 9 - size * 0.3, size * 0.55, 0xffffe8, 0.85 * (1 - ft));
+            // flame tongues licking upwards
+            for (int i = 0; i < 5; ++i) {
+                double x = cx + rng.Range(-0.6, 0.6) * size, top = base - 8 - size * (1.1 + 0.5 * rng.Uniform());
+                cairo_move_to(cr, x - 2.5, base - 8 - size * 0.5);
+                cairo_curve_to(cr, x - 2, top + 6, x + rng.Range(-3, 3), top + 3, x, top);
+                cairo_curve_to(cr, x + 1, top + 4, x + 2, top + 6, x + 2.5, base - 8 - size * 0.5);
+                cairo_close_path(cr);
+                SetRgb(cr, Mix(0xffd040, 0xff6010, ft), 0.75 * (1 - ft));
+                cairo_fill(cr);
+            }
         }
         // spray and debris
         if (f <= 4) {
@@ -432,7 +446,9 @@ Image Sweep(const Layout& L)
     int s = L.sweepSize;
     Canvas c(s, s);
     cairo_t* cr = c.cr;
-    double cx = s / 2.0, cy = s / 2.0, R = s * 0.72; // reaches the corners when turned
+    double cx = s / 2.0, cy = s / 2.0, R = s / 2.0;
+    // a round scope: the sweep fades out before the picture's edge, so that no turn of
+    // the picture ever shows a straight cut-off edge
     // trailing glow behind the leading edge, which points to the top-right corner
     double lead = -kPi / 4;
     for (int i = 0; i < 60; ++i) {
@@ -449,6 +465,19 @@ Image Sweep(const Layout& L)
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
     Glow(cr, cx, cy, 4, 0xd8ffe0, 0.9);
+    cairo_surface_flush(c.surface);
+    uint8_t* data = cairo_image_surface_get_data(c.surface);
+    int stride = cairo_image_surface_get_stride(c.surface);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            double r = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            double k = std::clamp((R - 1 - r) / 14.0, 0.0, 1.0);
+            for (int b = 0; b < 4; ++b) {
+                uint8_t& v = data[y * stride + 4 * x + b];
+                v = uint8_t(std::lround(v * k));
+            }
+        }
+    cairo_surface_mark_dirty(c.surface);
     return ColourOverAlpha(c);
 }
 

@@ -33,7 +33,9 @@ void StartMusic(CGame& game, const TempDir& assets, const std::string& output) {
 TEST(AudioThread, EndsWithinOneSleepOfTheFlagAndNothingReachesTheLibraryAfterShutdown) {
   TempDir assets{ExeDir(), "sndthread-"};
   TempDir out;
-  CGame game;
+  // Like the game's own, this one lives to the end of the process: its images are never released.
+  static CGame* const owner = new CGame;
+  CGame& game = *owner;
   StartMusic(game, assets, out.path + "/render.wav");
   ASSERT_TRUE(CSoundSystem::Ready());
   ASSERT_NE(game.music.module, nullptr);

@@ -42,6 +42,7 @@ t1=$(ticks)
 cpu=$(awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$idle" 'BEGIN { printf "%.2f", (b - a) * 100 / hz / s }')
 peak=$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
 
+window=$(DISPLAY=$display xdotool search --name '^Tidewar$' 2>/dev/null | tail -n1)
 DISPLAY=$display python3 "$here/tests/spine/close_window.py" "$window"
 for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 wait "$pid" || true

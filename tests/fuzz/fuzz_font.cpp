@@ -1,4 +1,5 @@
 // Cutting a font out of an arbitrary PNG, then measuring and drawing text with it.
+#include <cstddef>
 #include <cstdint>
 #include "platform/files.h"
 #include "platform/gapi.h"

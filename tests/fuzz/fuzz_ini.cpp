@@ -1,4 +1,5 @@
 // The INI class on arbitrary files: reads, then edits that rewrite the file.
+#include <cstddef>
 #include <cstdint>
 #include "platform/files.h"
 #include "tests/fuzz/fuzz_common.h"

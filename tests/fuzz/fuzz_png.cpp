@@ -1,4 +1,5 @@
 // Loading arbitrary bytes as a PNG surface, then drawing it both ways.
+#include <cstddef>
 #include <cstdint>
 #include "platform/files.h"
 #include "platform/gapi.h"

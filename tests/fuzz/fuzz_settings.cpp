@@ -1,4 +1,5 @@
 // The settings reader on arbitrary file contents: loading and every getter.
+#include <cstddef>
 #include <cstdint>
 #include "tests/fuzz/fuzz_common.h"
 #include "util/ConfigFile.h"

@@ -1,5 +1,7 @@
 // String edits and conversions driven by arbitrary bytes: the first byte picks the operations.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 #include "util/String.h"
 
@@ -15,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   text.push_back(0);
 
   Mivo::String s(text.data());
-  Mivo::String narrow(reinterpret_cast<const char*>(data + 3));
+  std::string bytes(reinterpret_cast<const char*>(data + 3), size - 3);
+  Mivo::String narrow(bytes.c_str());
   if (ops & 1) s.Replace(what.data(), with.data());
   if (ops & 2) s.ReplaceIgnoreCase(with.data(), what.data());
   if (ops & 4) s.Insert(what.data(), a);

@@ -30,6 +30,7 @@ if [ -z "$found" ]; then
   echo "no window appeared"; cat "$work/out.txt"; exit 1
 fi
 sleep 1
+found=$(DISPLAY=$display xdotool search --name '^Tidewar$' 2>/dev/null | tail -n1)
 DISPLAY=$display python3 "$(dirname "$0")/close_window.py" "$found" || { echo "could not close"; exit 1; }
 for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then echo "game did not end"; cat "$work/out.txt"; exit 1; fi

@@ -1,5 +1,5 @@
 // SDL2 host, for players. Supports: one real window titled "Tidewar" showing the back buffer scaled by
-// the largest whole factor that fits (crisp pixels, centred, black around it), resizing, full screen
+// the largest whole factor that fits (crisp pixels, centred, black around it; only what changed is copied), resizing, full screen
 // (F11, Alt+Enter), HiDPI, the mouse as the stylus, the keyboard and hot-plugged game controllers as the
 // hardware keys, focus changes as activation. SDL is initialised only when the display opens.
 // Does not support: more than one window, touch screens as anything but a mouse.
@@ -55,8 +55,10 @@ class CSdlHost : public IHost {
 
   int OpenScreen(int w, int h) override {
     if (window) return 0;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The window surface is the system's own shared-memory framebuffer, not a GL texture: presenting
+    // a few changed rectangles then costs next to nothing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
       std::fprintf(stderr, "tidewar: could not open the display: %s\n", SDL_GetError());
       return 1;
@@ -73,14 +75,8 @@ class CSdlHost : public IHost {
       return 1;
     }
     SDL_SetWindowMinimumSize(window, w, h);
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-      std::fprintf(stderr, "tidewar: could not create a renderer: %s\n", SDL_GetError());
-      return 1;
-    }
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!texture) return 1;
+    shown.assign(size_t(w) * size_t(h), 0);
+    needFullRedraw = true;
     SDL_GameControllerEventState(SDL_ENABLE);
     return 0;
   }
@@ -89,25 +85,42 @@ class CSdlHost : public IHost {
     WriteFrameLog();
     for (SDL_GameController* c : controllers) SDL_GameControllerClose(c);
     controllers.clear();
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    texture = nullptr;
-    renderer = nullptr;
     window = nullptr;
     SDL_Quit();
   }
 
+  // Presents only what changed since the last frame: the window surface keeps the rest, and copying
+  // a few small rectangles instead of the whole scaled frame keeps an idle game nearly free.
   void Present(const uint32_t* pixels, int w, int h, int stride) override {
-    if (!texture) return;
+    if (!window || w != logicalW || h != logicalH) return;
     if (frameLog) presentTimes.push_back(std::chrono::steady_clock::now());
-    SDL_UpdateTexture(texture, nullptr, pixels, stride * 4);
-    Redraw();
+    std::vector<SDL_Rect> changed;
+    const int band = 16;
+    for (int y0 = 0; y0 < h; y0 += band) {
+      int y1 = std::min(h, y0 + band), minX = w, maxX = -1;
+      for (int y = y0; y < y1; ++y) {
+        const uint32_t* src = pixels + size_t(y) * size_t(stride);
+        uint32_t* old = &shown[size_t(y) * size_t(w)];
+        if (!needFullRedraw && std::memcmp(src, old, size_t(w) * 4) == 0) continue;
+        int l = 0, r = w - 1;
+        if (!needFullRedraw) {
+          while (src[l] == old[l]) ++l;
+          while (src[r] == old[r]) --r;
+        }
+        minX = std::min(minX, l);
+        maxX = std::max(maxX, r);
+        std::memcpy(old, src, size_t(w) * 4);
+      }
+      if (maxX >= 0) changed.push_back({minX, y0, maxX - minX + 1, y1 - y0});
+    }
+    if (changed.empty()) return;
+    Blit(changed);
   }
 
   void DeviceToLogical(int32_t& x, int32_t& y) override {
     // Device coordinates are window coordinates; the frame sits in `dest`, in drawable pixels.
-    Layout();
+    if (!window || !Layout()) return;
     double px = double(x) * pixelRatioX, py = double(y) * pixelRatioY;
     x = int32_t((px - dest.x) / factor);
     y = int32_t((py - dest.y) / factor);
@@ -153,25 +166,66 @@ class CSdlHost : public IHost {
     return std::max(1, std::min(byW, byH));
   }
 
-  void Layout() {
-    int winW = 0, winH = 0, drawW = 0, drawH = 0;
+  bool Layout() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return false;
+    int winW = 0, winH = 0;
     SDL_GetWindowSize(window, &winW, &winH);
-    SDL_GetRendererOutputSize(renderer, &drawW, &drawH);
-    pixelRatioX = winW > 0 ? double(drawW) / winW : 1.0;
-    pixelRatioY = winH > 0 ? double(drawH) / winH : 1.0;
-    factor = std::max(1, std::min(drawW / logicalW, drawH / logicalH));
+    pixelRatioX = winW > 0 ? double(surface->w) / winW : 1.0;
+    pixelRatioY = winH > 0 ? double(surface->h) / winH : 1.0;
+    factor = std::max(1, std::min(surface->w / logicalW, surface->h / logicalH));
     dest.w = logicalW * factor;
     dest.h = logicalH * factor;
-    dest.x = (drawW - dest.w) / 2;
-    dest.y = (drawH - dest.h) / 2;
+    dest.x = (surface->w - dest.w) / 2;
+    dest.y = (surface->h - dest.h) / 2;
+    return true;
   }
 
+  // Copies logical rectangles of the shown frame into the window surface, each pixel a factor x factor
+  // block, and updates those parts of the window.
+  void Blit(const std::vector<SDL_Rect>& rects) {
+    if (!Layout()) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xff0000 &&
+                        surface->format->Gmask == 0xff00 && surface->format->Bmask == 0xff;
+    std::vector<SDL_Rect> out;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    if (needFullRedraw) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      out.push_back({0, 0, surface->w, surface->h});
+    }
+    for (const SDL_Rect& r : rects) {
+      for (int y = r.y; y < r.y + r.h; ++y) {
+        const uint32_t* src = &shown[size_t(y) * size_t(logicalW)];
+        for (int k = 0; k < factor; ++k) {
+          uint8_t* row = static_cast<uint8_t*>(surface->pixels) + size_t(dest.y + y * factor + k) * size_t(surface->pitch);
+          if (direct) {
+            uint32_t* o = reinterpret_cast<uint32_t*>(row) + dest.x + r.x * factor;
+            for (int x = r.x; x < r.x + r.w; ++x)
+              for (int f = 0; f < factor; ++f) *o++ = src[x];
+          } else {
+            for (int x = r.x; x < r.x + r.w; ++x) {
+              uint32_t p = src[x];
+              uint32_t mapped = SDL_MapRGB(surface->format, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+              for (int f = 0; f < factor; ++f) {
+                uint8_t* o = row + size_t(dest.x + x * factor + f) * surface->format->BytesPerPixel;
+                std::memcpy(o, &mapped, surface->format->BytesPerPixel);
+              }
+            }
+          }
+        }
+      }
+      if (!needFullRedraw) out.push_back({dest.x + r.x * factor, dest.y + r.y * factor, r.w * factor, r.h * factor});
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    needFullRedraw = false;
+    SDL_UpdateWindowSurfaceRects(window, out.data(), int(out.size()));
+  }
+
+  // The whole window again: after a resize, an exposure or a change of full screen.
   void Redraw() {
-    Layout();
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &dest);
-    SDL_RenderPresent(renderer);
+    needFullRedraw = true;
+    Blit({{0, 0, logicalW, logicalH}});
   }
 
   void PostKey(UINT message, UINT vk) {
@@ -305,8 +359,8 @@ class CSdlHost : public IHost {
   }
 
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  std::vector<uint32_t> shown;       // the frame the window shows, logical pixels
+  bool needFullRedraw = true;
   std::vector<SDL_GameController*> controllers;
   int logicalW = 240, logicalH = 320;
   int factor = 1;

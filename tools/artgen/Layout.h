@@ -80,7 +80,7 @@ struct Layout {
     StripPlace& Strip(const std::string& key);
 
     int explosionFrames = 10, missFrames = 9;
-    int explosionW = 48, explosionH = 58, missW = 36, missH = 44;
+    int explosionW = 44, explosionH = 54, missW = 36, missH = 44;
 };
 
 // Builds the table; ship picture sizes come from the ship models.

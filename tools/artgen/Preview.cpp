@@ -12,8 +12,6 @@ namespace artgen {
 
 namespace {
 
-struct Frame { Image img; };
-
 uint32_t Blend(uint32_t dst, uint32_t src, int a)
 {
     if (a >= 255) return src;

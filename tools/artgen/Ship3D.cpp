@@ -413,7 +413,7 @@ void DrawFace(cairo_t* cr, const Cam& c, const Face& f, double ox, double oy, do
         for (double yy = -16; yy <= 16; yy += 1.6) {
             double ax, ay, bx, by, d;
             Project(c, {-2, yy, z}, ax, ay, d);
-            Project(c, {c.v->scale > 0 ? 400.0 : 0.0, yy, z}, bx, by, d);
+            Project(c, {400.0, yy, z}, bx, by, d);
             cairo_move_to(cr, ox + ax * c.v->scale, oy - ay * c.v->scale);
             cairo_line_to(cr, ox + bx * c.v->scale, oy - by * c.v->scale);
         }

@@ -269,11 +269,10 @@ Image MenuButton(const StripPlace& s)
         SteelPanel(cr, 0, 0, s.frameW, s.frameH, 4, 55, 0.8);
         double cx = s.frameW / 2.0, cy = s.frameH / 2.0, glow = f / double(s.n - 1);
         BrassPlate(cr, cx - 14, cy - 14, 28, 28, 14);
-        Glow(cr, cx, cy, 15, 0xff4020, 0.25 + 0.5 * glow);
         cairo_pattern_t* g = cairo_pattern_create_radial(cx - 3, cy - 4, 1, cx, cy, 11);
-        AddStop(g, 0, Mix(0xff9070, 0xffffff, 0.4 * glow));
-        AddStop(g, 0.6, Mix(0xa01808, 0xff3010, glow));
-        AddStop(g, 1, 0x400600);
+        AddStop(g, 0, Mix(0x903020, 0xffe0b0, glow));
+        AddStop(g, 0.6, Mix(0x5a0804, 0xff4010, glow));
+        AddStop(g, 1, Mix(0x200200, 0x801000, glow));
         cairo_set_source(cr, g);
         cairo_arc(cr, cx, cy, 10.5, 0, 2 * kPi);
         cairo_fill(cr);
@@ -281,6 +280,7 @@ Image MenuButton(const StripPlace& s)
         cairo_arc(cr, cx - 3, cy - 4, 3.2, 0, 2 * kPi);
         SetRgb(cr, 0xffffff, 0.35);
         cairo_fill(cr);
+        Glow(cr, cx, cy, 17, 0xff6030, 0.55 * glow);
         frames.push_back(Flatten(c));
     }
     return Strip(frames);

@@ -108,9 +108,12 @@ int32_t CSoundSystem::Init(const char* driverAlias, const char* outputFile) {
     return 0;
   }
   // Four music voices until the module claims its own; two effect voices, so a third effect takes
-  // over one of the two as the library chooses.
-  MikMod_SetNumVoices(4, 2);
-  MikMod_EnableOutput();
+  // over one of the two as the library chooses. A device that will not start counts as no device.
+  if (MikMod_SetNumVoices(4, 2) != 0 || MikMod_EnableOutput() != 0) {
+    MikMod_Exit();
+    OutputDebugStringW(WTEXT("Could not initialize sound"));
+    return 0;
+  }
   s.ready = true;
   return 1;
 }

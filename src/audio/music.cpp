@@ -9,12 +9,11 @@ int32_t CMusic::Load(const char* file) {
   std::string path = MakeExePathA(file);
   std::lock_guard<std::mutex> hold(SoundLock());
   if (!Sound().ready) return 1;
-  Sound().calls++;
   SoundState& state = Sound();
-  if (module) {   // a second load replaces the first instead of leaking it
-    std::erase(state.modules, module);
-    Player_Free(module);
-  }
+  state.calls++;
+  // A second load replaces the first instead of leaking it (a module of an earlier run of the library
+  // is gone already).
+  if (module && std::erase(state.modules, module) > 0) Player_Free(module);
   module = Player_Load(path.c_str(), 64, 0);
   if (module) {
     state.modules.push_back(module);

@@ -1,9 +1,8 @@
 #include <mikmod.h>
 
+#include "app/game.h"
 #include "audio/sound.h"
 #include "audio/sound_lock.h"
-
-void WriteDebugLog(const char* text);
 
 int32_t CSoundEffect::Load(const char* file) {
   std::string path = MakeExePathA(file);

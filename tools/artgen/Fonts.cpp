@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -27,7 +28,7 @@ FT_Library Library()
 {
     static FT_Library lib = [] {
         FT_Library l;
-        if (FT_Init_FreeType(&l)) { std::fprintf(stderr, "artgen: FreeType failed\n"); std::abort(); }
+        if (FT_Init_FreeType(&l)) { std::fprintf(stderr, "artgen: FreeType failed\n"); std::exit(1); }
         return l;
     }();
     return lib;
@@ -42,7 +43,7 @@ cairo_font_face_t* Face(const char* file)
     FT_Face ft;
     if (FT_New_Face(Library(), path.c_str(), 0, &ft)) {
         std::fprintf(stderr, "artgen: cannot open font %s\n", path.c_str());
-        std::abort();
+        std::exit(1);
     }
     cairo_font_face_t* f = cairo_ft_font_face_create_for_ft_face(ft, 0);
     faces[file] = f;
@@ -199,14 +200,14 @@ void DrawFonts(const Layout&, ImageSet& out)
             int w = HelpLineWidth(small, p.substr(start, end - start), first);
             if (w > kHelpBox.r - kHelpBox.l) {
                 std::fprintf(stderr, "artgen: help line \"%s\" is %d pixels wide\n", p.substr(start, end - start).c_str(), w);
-                std::abort();
+                std::exit(1);
             }
             ++lines;
             start = end + 1;
         }
         if (kHelpBox.t + lines * small.img.h > kHelpCounterY) {
             std::fprintf(stderr, "artgen: help page runs into the counter\n");
-            std::abort();
+            std::exit(1);
         }
     }
     out["font_small.png"] = small.img;

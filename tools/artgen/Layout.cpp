@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace artgen {
 
@@ -44,7 +45,7 @@ const StripPlace& Layout::Strip(const std::string& key) const
     for (auto& s : strips)
         if (s.key == key) return s;
     std::fprintf(stderr, "artgen: no strip %s\n", key.c_str());
-    std::abort();
+    std::exit(1);
 }
 
 StripPlace& Layout::Strip(const std::string& key)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -19,14 +20,14 @@ cairo_font_face_t* PaintFace(const char* file)
 {
     static FT_Library lib = nullptr;
     static std::map<std::string, cairo_font_face_t*> faces;
-    if (!lib && FT_Init_FreeType(&lib)) std::abort();
+    if (!lib && FT_Init_FreeType(&lib)) std::exit(1);
     auto it = faces.find(file);
     if (it != faces.end()) return it->second;
     FT_Face ft;
     std::string path = std::string(ARTGEN_FONT_DIR) + "/" + file;
     if (FT_New_Face(lib, path.c_str(), 0, &ft)) {
         std::fprintf(stderr, "artgen: cannot open font %s\n", path.c_str());
-        std::abort();
+        std::exit(1);
     }
     return faces[file] = cairo_ft_font_face_create_for_ft_face(ft, 0);
 }

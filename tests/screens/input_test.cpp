@@ -100,12 +100,13 @@ TEST_F(Input, WhileEffectsPlayOnlyTheBattlesMenuButtonGetsThroughAndKeepsTheQueu
   EXPECT_EQ(game.stylusEvent, 0);
   EXPECT_EQ(game.stylusPos.x, 5);
   EXPECT_EQ(game.animQueue.size(), 1u);
+  // The help screen's menu button does not count here, wherever the layout puts it.
   const RECT help = game.helpMenuStrip.hitRect;
-  if (!PtInRect(&menu, POINT{help.left, help.top})) {
-    Stylus(WM_LBUTTONDOWN, help.left, help.top);
-    EXPECT_EQ(game.stylusEvent, 0);
-    EXPECT_EQ(game.animQueue.size(), 1u);
-  }
+  game.helpMenuStrip.hitRect = {menu.right + 10, menu.top - 40, menu.right + 50, menu.top - 20};
+  Stylus(WM_LBUTTONDOWN, menu.right + 10, menu.top - 40);
+  game.helpMenuStrip.hitRect = help;
+  EXPECT_EQ(game.stylusEvent, 0);
+  EXPECT_EQ(game.animQueue.size(), 1u);
 
   // On the battle's menu button: the tap stays for the battle screen, the queue is carried out.
   game.opponentTurn = 1;

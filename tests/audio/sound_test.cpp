@@ -281,31 +281,31 @@ TEST(SoundWithoutOutput, FailedInitLeavesEverySoundCallSilent) {
 // Autodetection only ever offers real outputs, and a machine without sound fails cleanly: libmikmod's
 // ALSA driver would abort the process on a "default" device that does not open. Run as the machine
 // is, and with neither a sound server nor an ALSA configuration; no file may appear.
+int Autodetect(bool withoutDevices) {
+  TempDir cwd;
+  if (cwd.path.empty()) return 2;
+  if (withoutDevices) {
+    ::setenv("PULSE_SERVER", "unix:/nonexistent-folder/pulse", 1);
+    ::setenv("ALSA_CONFIG_PATH", "/nonexistent-folder/alsa.conf", 1);
+  }
+  if (::chdir(cwd.path.c_str()) != 0) return 2;
+  int ok = 1;
+  if (CSoundSystem::Instance()->Init() == 1) {
+    std::lock_guard<std::mutex> hold(SoundLock());
+    std::string alias = md_driver && md_driver->Alias ? md_driver->Alias : "";
+    ok = alias == "pulseaudio" || alias == "alsa" || alias == "oss";
+  }
+  CSoundSystem::Instance()->Shutdown();
+  ok = ok && std::filesystem::is_empty(cwd.path);
+  if (::chdir("/") != 0) return 2;
+  return ok ? 0 : 1;
+}
+
 class Autodetection : public ::testing::TestWithParam<bool> {};
 
 TEST_P(Autodetection, NeverPicksADiskWriterAndFailsCleanlyWithoutADevice) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  TempDir cwd;
-  ASSERT_FALSE(cwd.path.empty());
-  const bool withoutDevices = GetParam();
-  EXPECT_EXIT(
-      {
-        if (withoutDevices) {
-          ::setenv("PULSE_SERVER", "unix:/nonexistent-folder/pulse", 1);
-          ::setenv("ALSA_CONFIG_PATH", "/nonexistent-folder/alsa.conf", 1);
-        }
-        if (::chdir(cwd.path.c_str()) != 0) std::exit(2);
-        int ok = 1;
-        if (CSoundSystem::Instance()->Init() == 1) {
-          std::lock_guard<std::mutex> hold(SoundLock());
-          std::string alias = md_driver && md_driver->Alias ? md_driver->Alias : "";
-          ok = alias == "pulseaudio" || alias == "alsa" || alias == "oss";
-        }
-        CSoundSystem::Instance()->Shutdown();
-        ok = ok && std::filesystem::is_empty(cwd.path);
-        std::exit(ok ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(Autodetect(GetParam())), ::testing::ExitedWithCode(0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Machine, Autodetection, ::testing::Values(false, true),

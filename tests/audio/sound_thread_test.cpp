@@ -70,20 +70,22 @@ TEST(AudioThread, EndsWithinOneSleepOfTheFlagAndNothingReachesTheLibraryAfterShu
 
 // Start-up failed after the thread was resumed: CGame::Shutdown never runs, and the process ends with
 // the thread still mixing while the exit handlers run. It must end cleanly.
+int ExitWhileMixing() {
+  static CGame game;   // destroyed by the exit handlers, like the game's own
+  {
+    TempDir assets{ExeDir(), "sndexit-"};
+    TempDir out;
+    StartMusic(game, assets, out.path + "/render.wav");
+    uint64_t before = CSoundSystem::LibraryCalls();
+    ResumeThread(game.audioThread);
+    if (!WaitForUpdates(before, 3)) return 2;
+  }
+  return 0;
+}
+
 TEST(AudioThread, TheProcessEndsCleanlyWhileTheThreadIsStillMixing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  TempDir assets{ExeDir(), "sndexit-"};
-  TempDir out;
-  EXPECT_EXIT(
-      {
-        static CGame game;   // destroyed by the exit handlers, like the game's own
-        StartMusic(game, assets, out.path + "/render.wav");
-        uint64_t before = CSoundSystem::LibraryCalls();
-        ResumeThread(game.audioThread);
-        if (!WaitForUpdates(before, 3)) std::exit(2);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(ExitWhileMixing()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -255,3 +255,31 @@ TEST(Blits, MissingSourceOrInvertedRectanglesAreRefused) {
   EXPECT_EQ(dst.BltFast(0, 0, &empty, nullptr, 0, nullptr), 0);
   EXPECT_EQ(empty.FillRect(nullptr, 0, 0, nullptr), 0);
 }
+
+// Every colour level against every grey level (and masks that are not grey), onto black: the blended
+// colour is the colour times the mask's grey level, rounded.
+TEST(AlphaBltFast, PremultipliesEveryLevelExactly) {
+  constexpr int kW = 19, kH = 16;   // an odd width also covers the pixels left after groups of four
+  CGapiSurface img(nullptr), dst(nullptr);
+  Fill(img, kW, kH * 2, 0);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      uint32_t r = uint32_t(x * 14) & 0xff, g = uint32_t(y * 17) & 0xff, b = uint32_t(x * y * 3) & 0xff;
+      Set(img, x, y, (r << 16) | (g << 8) | b);
+      uint32_t m = uint32_t(y * kW + x) * 7 % 256;
+      Set(img, x, kH + y, (x % 5 == 0) ? ((m << 16) | (((m * 3) & 0xff) << 8) | (255 - m)) : m * 0x010101u);
+    }
+  for (int frame = 0; frame < 2; ++frame) {   // built once, then drawn again from the kept copy
+    Fill(dst, kW, kH, 0);
+    RECT colour{0, 0, kW, kH}, alpha{0, kH, kW, 2 * kH};
+    ASSERT_EQ(dst.AlphaBltFast(0, 0, &img, &colour, &img, &alpha, 0, nullptr), 0);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        uint32_t c = img.PixelAt(x, y), m = img.PixelAt(x, kH + y);
+        uint32_t a = (((m >> 16) & 0xff) + 2 * ((m >> 8) & 0xff) + (m & 0xff)) >> 2;
+        uint32_t expected = 0;
+        for (int shift : {16, 8, 0}) expected |= ((((c >> shift) & 0xff) * a + 127) / 255) << shift;
+        ASSERT_EQ(dst.PixelAt(x, y), expected) << x << "," << y;
+      }
+  }
+}

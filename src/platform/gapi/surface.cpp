@@ -1,6 +1,9 @@
 // Surfaces: creation, colour key, clipper, pixel access and the premultiplied copies the blits use.
 #include <atomic>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "platform/gapi.h"
 #include "platform/gapi/png_load.h"
 #include "platform/gapi/surface_access.h"
@@ -12,6 +15,43 @@ std::atomic<uint64_t> nextStamp{1};
 void Unref(pixman_image_t*& image) {
   if (image) pixman_image_unref(image);
   image = nullptr;
+}
+
+// out = colour times the grey level of mask, premultiplied a8r8g8b8. A new work surface (a scaled ship,
+// the turned radar) pays for this every frame, so four pixels go at a time.
+void PremultiplyByGrey(const uint32_t* colour, const uint32_t* mask, uint32_t* out, int n) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i byteMask = _mm_set1_epi32(0xff), byteMask2 = _mm_set1_epi32(0x1fe), half = _mm_set1_epi16(128),
+                zero = _mm_setzero_si128(),
+                rgb = _mm_set1_epi32(0x00ffffff);
+  for (; x + 4 <= n; x += 4) {
+    __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + x));
+    __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour + x));
+    // Grey level per pixel: (r + 2g + b) / 4.
+    __m128i r = _mm_and_si128(_mm_srli_epi32(m, 16), byteMask), g = _mm_and_si128(_mm_srli_epi32(m, 7), byteMask2),
+            b = _mm_and_si128(m, byteMask);
+    __m128i grey = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(r, g), b), 2);
+    // Spread each pixel's grey over its four 16-bit channels.
+    __m128i a16 = _mm_packs_epi32(grey, grey);
+    a16 = _mm_unpacklo_epi16(a16, a16);
+    __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), aLo), half);
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), aHi), half);
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+    __m128i p = _mm_or_si128(_mm_and_si128(_mm_packus_epi16(lo, hi), rgb), _mm_slli_epi32(grey, 24));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), p);
+  }
+#endif
+  for (; x < n; ++x) {
+    uint32_t m = mask[x];
+    // Grey level; for a grey pixel exactly its value.
+    uint32_t al = (((m >> 16) & 0xff) + 2 * ((m >> 8) & 0xff) + (m & 0xff)) >> 2;
+    uint32_t p = colour[x];
+    out[x] = (al << 24) | (gapi::MulDiv255((p >> 16) & 0xff, al) << 16) |
+             (gapi::MulDiv255((p >> 8) & 0xff, al) << 8) | gapi::MulDiv255(p & 0xff, al);
+  }
 }
 
 }  // namespace
@@ -149,28 +189,19 @@ pixman_image_t* GapiAccess::AlphaComposed(CGapiSurface& s, const RECT& colour, C
   if (c.alpha && c.alphaStamp == s.stamp && c.alphaSourceStamp == a.stamp && same(c.alphaColourRect, colour) &&
       same(c.alphaMaskRect, mask))
     return c.alpha;
-  Unref(c.alpha);
+  // A surface remade at the same size every frame keeps its buffer and image.
+  const uint32_t* before = c.alphaBits.data();
   c.alphaBits.resize(size_t(w) * h);
+  if (c.alpha && (c.alphaBits.data() != before || pixman_image_get_width(c.alpha) != w ||
+                  pixman_image_get_height(c.alpha) != h))
+    Unref(c.alpha);
   for (int y = 0; y < h; ++y) {
     const uint32_t* cp = s.pixels.data() + size_t(colour.top + y) * s.width + colour.left;
     const uint32_t* ap = a.pixels.data() + size_t(mask.top + y) * a.width + mask.left;
     uint32_t* out = c.alphaBits.data() + size_t(y) * w;
-    for (int x = 0; x < w; ++x) {
-      uint32_t m = ap[x];
-      // Grey level; for a grey pixel this is exactly its value (77 + 150 + 29 = 256).
-      uint32_t al = (((m >> 16) & 0xff) * 77 + ((m >> 8) & 0xff) * 150 + (m & 0xff) * 29) >> 8;
-      uint32_t p = cp[x];
-      if (al == 255) {
-        out[x] = p | 0xff000000u;
-      } else if (al == 0) {
-        out[x] = 0;
-      } else {
-        out[x] = (al << 24) | (gapi::MulDiv255((p >> 16) & 0xff, al) << 16) |
-                 (gapi::MulDiv255((p >> 8) & 0xff, al) << 8) | gapi::MulDiv255(p & 0xff, al);
-      }
-    }
+    PremultiplyByGrey(cp, ap, out, w);
   }
-  c.alpha = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, c.alphaBits.data(), w * 4);
+  if (!c.alpha) c.alpha = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, c.alphaBits.data(), w * 4);
   c.alphaStamp = s.stamp;
   c.alphaSourceStamp = a.stamp;
   c.alphaColourRect = colour;

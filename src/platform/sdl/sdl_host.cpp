@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -140,8 +141,20 @@ class CSdlHost : public IHost {
 
   void PumpEvents() override {
     if (!window) return;
+    if (frameRan && !deferred.empty()) {
+      std::vector<MSG> held;
+      held.swap(deferred);
+      for (const MSG& m : held) Emit(m.message, m.wParam, m.lParam);
+    }
+    frameRan = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e);
+    // With nothing waiting, the next frame runs now: the presses posted so far are seen by it.
+    if (PendingMessageCount() == 0) {
+      frameRan = true;
+      unseenKeys.clear();
+      unseenButton = false;
+    }
   }
 
  private:
@@ -228,9 +241,24 @@ class CSdlHost : public IHost {
     Blit({{0, 0, logicalW, logicalH}});
   }
 
-  void PostKey(UINT message, UINT vk) {
-    if (HWND main = MainWindow()) PostMessageW(main, message, vk, 0);
+  // Posts a window message. A frame sees only the last stylus and key event before it, so a release
+  // whose press no frame has seen yet (a quick tap, a short key press) is held back until one has, and
+  // everything after it waits in order.
+  void Emit(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND main = MainWindow();
+    if (!main) return;
+    bool hold = !deferred.empty() || (message == WM_KEYUP && unseenKeys.count(UINT(wParam))) ||
+                (message == WM_LBUTTONUP && unseenButton);
+    if (hold) {
+      deferred.push_back({main, message, wParam, lParam, 0});
+      return;
+    }
+    if (message == WM_KEYDOWN) unseenKeys.insert(UINT(wParam));
+    if (message == WM_LBUTTONDOWN) unseenButton = true;
+    PostMessageW(main, message, wParam, lParam);
   }
+
+  void PostKey(UINT message, UINT vk) { Emit(message, vk, 0); }
 
   static UINT KeyCode(SDL_Keycode key) {
     switch (key) {
@@ -291,9 +319,9 @@ class CSdlHost : public IHost {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
           if (main) DestroyWindow(main);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-          if (main) PostMessageW(main, WM_ACTIVATE, WA_ACTIVE, 0);
+          if (main) Emit(WM_ACTIVATE, WA_ACTIVE, 0);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          if (main) PostMessageW(main, WM_ACTIVATE, WA_INACTIVE, 0);
+          if (main) Emit(WM_ACTIVATE, WA_INACTIVE, 0);
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           Redraw();
         }
@@ -301,18 +329,18 @@ class CSdlHost : public IHost {
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && main) {
           buttonHeld = true;
-          PostMessageW(main, WM_LBUTTONDOWN, 0, MakePointParam(e.button.x, e.button.y));
+          Emit(WM_LBUTTONDOWN, 0, MakePointParam(e.button.x, e.button.y));
         }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && main) {
           buttonHeld = false;
-          PostMessageW(main, WM_LBUTTONUP, 0, MakePointParam(e.button.x, e.button.y));
+          Emit(WM_LBUTTONUP, 0, MakePointParam(e.button.x, e.button.y));
         }
         break;
       case SDL_MOUSEMOTION:
         // A stylus only moves while it touches the screen.
-        if (buttonHeld && main) PostMessageW(main, WM_MOUSEMOVE, 0, MakePointParam(e.motion.x, e.motion.y));
+        if (buttonHeld && main) Emit(WM_MOUSEMOVE, 0, MakePointParam(e.motion.x, e.motion.y));
         break;
       case SDL_KEYDOWN: {
         SDL_Keycode key = e.key.keysym.sym;
@@ -367,6 +395,10 @@ class CSdlHost : public IHost {
   double pixelRatioX = 1.0, pixelRatioY = 1.0;
   SDL_Rect dest = {0, 0, 240, 320};
   bool buttonHeld = false;
+  std::vector<MSG> deferred;
+  std::set<UINT> unseenKeys;
+  bool unseenButton = false;
+  bool frameRan = false;
   int stick[2] = {0, 0};
   const char* frameLog = std::getenv("TIDEWAR_FRAME_LOG");
   std::vector<std::chrono::steady_clock::time_point> presentTimes;

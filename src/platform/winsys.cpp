@@ -371,4 +371,13 @@ DWORD WaitForSingleObject(HANDLE thread, DWORD ms) {
   return WAIT_OBJECT_0;
 }
 
-BOOL CloseHandle(HANDLE) { return TRUE; }
+BOOL CloseHandle(HANDLE thread) {
+  if (!thread) return FALSE;
+  // Only a thread that has ended and been waited for can go; a running one keeps its record.
+  {
+    std::lock_guard<std::mutex> lock(thread->m);
+    if (!thread->joined) return TRUE;
+  }
+  delete thread;
+  return TRUE;
+}

@@ -101,6 +101,7 @@ TEST(Threads, SuspendedThreadRunsOnlyAfterResume) {
   ResumeThread(t);
   EXPECT_EQ(WaitForSingleObject(t, INFINITE), DWORD(WAIT_OBJECT_0));
   EXPECT_EQ(ran.load(), 1);
+  EXPECT_TRUE(CloseHandle(t));
 }
 
 TEST(ModuleName, ReportedWithBackslashesAndTruncatedSafely) {

@@ -185,13 +185,13 @@ BENCHMARK(BM_FillRect_FullScreenOpacity_Raw);
 
 // --- a ship: a 70 x 130 frame of an alpha strip, scaled to 50%, drawn, deleted ------------------------
 
-constexpr int kShipFrames = 3, kShipW = 70, kShipH = 130;
+constexpr int kShipFrames = 3, kShipW = 70, kShipH = 130;   // a frame: 65 colour rows over 65 alpha rows
 
 struct ShipStrip {
   CGapiSurface image{nullptr};
   CSpriteStrip strip;
   ShipStrip() {
-    FillAlphaImage(image, kShipFrames * kShipW, kShipH);
+    FillAlphaImage(image, kShipFrames * kShipW, kShipH / 2);
     strip.surface = &image;
     strip.frameCount = kShipFrames;
   }
@@ -209,26 +209,27 @@ BENCHMARK(BM_MakeScaledAlphaFrame_Ship50);
 
 void BM_MakeScaledAlphaFrame_Ship50_Raw(benchmark::State& state) {
   ShipStrip ship;
-  const int w = kShipW / 2, h = kShipH;   // 35 x 130
+  const int w = kShipW / 2, h = kShipH / 2, half = h / 2;   // 35 x 65: 32 colour rows over 33 alpha rows
   const int stride = int(ship.image.GetWidth());
   uint32_t* bits = ship.image.Pixels();
-  auto scaled = [&](pixman_image_t* dst, int top, int srcTop) {
+  auto scaled = [&](pixman_image_t* dst, int top, int rows, int srcTop) {
     pixman_image_t* view = pixman_image_create_bits(PIXMAN_x8r8g8b8, kShipW, kShipH / 2,
                                                     bits + size_t(srcTop) * stride + kShipW, stride * 4);
     pixman_transform_t t;
-    pixman_transform_init_scale(&t, pixman_double_to_fixed(2.0), pixman_double_to_fixed(2.0));
+    pixman_transform_init_scale(&t, pixman_double_to_fixed(double(kShipW) / w),
+                                pixman_double_to_fixed(double(kShipH / 2) / rows));
     pixman_image_set_transform(view, &t);
     pixman_image_set_filter(view, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_set_repeat(view, PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_SRC, view, nullptr, dst, 0, 0, 0, 0, 0, top, w, h / 2);
+    pixman_image_composite32(PIXMAN_OP_SRC, view, nullptr, dst, 0, 0, 0, 0, 0, top, w, rows);
     pixman_image_unref(view);
   };
   for (auto _ : state) {
     std::vector<uint32_t> out(size_t(w) * h);
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, w, h, out.data(), w * 4);
-    pixman_fill(out.data(), w, 32, 0, 0, w, h / 2, 0xffffff);
-    scaled(dst, 0, 0);
-    scaled(dst, h / 2, kShipH);
+    pixman_fill(out.data(), w, 32, 0, 0, w, half, 0xffffff);
+    scaled(dst, 0, half, 0);
+    scaled(dst, half, h - half, kShipH / 2);
     pixman_image_unref(dst);
     benchmark::DoNotOptimize(out.data());
   }
@@ -236,7 +237,7 @@ void BM_MakeScaledAlphaFrame_Ship50_Raw(benchmark::State& state) {
 BENCHMARK(BM_MakeScaledAlphaFrame_Ship50_Raw);
 
 void BM_Memcpy_Ship50(benchmark::State& state) {
-  std::vector<uint32_t> a(35 * 130, 1), b(35 * 130);
+  std::vector<uint32_t> a(35 * 65, 1), b(35 * 65);
   for (auto _ : state) {
     std::memcpy(b.data(), a.data(), a.size() * 4);
     benchmark::ClobberMemory();

@@ -12,18 +12,21 @@
 //             that rectangle and leaving it untouched where the turned image does not reach;
 //             GDBLT_STRETCH_SMOOTH (512) scales bilinearly, otherwise scaling takes the nearest pixel.
 //             Sampling never leaves the source rect.
-//   AlphaBltFast  the colour rectangle blended by the grey level of the alpha rectangle (255 opaque);
+//   AlphaBltFast  the colour rectangle blended by the grey level (r + 2g + b) / 4 of the alpha rectangle
+//             (255 opaque);
 //             GDALPHABLTFAST_OPACITY (1) also multiplies by GDALPHABLTFASTFX::opacity.
 //   FillRect  GDFILLRECT_OPACITY (1) applies GDFILLRECTFX::opacity.
 //   DrawTextW text flags GDDRAWTEXT_LEFT (0) and (1) put the text's left edge at x, GDDRAWTEXT_CENTER (2)
 //             centres it on x; y is the top; blit flag 4 applies GDBLTFASTFX::opacity. Glyphs are keyed.
-// Every blit clips to its destination surface whatever the clipper says: nothing reads or writes
-// outside a surface.
+// Every blit clips to its destination surface, and to the clipper when one is set (SetClipper(null)
+// leaves the whole surface): nothing reads or writes outside a surface.
 //
 // Bitmap font images: row 0 is a marker row; the first column of each glyph holds a red pixel 0xFF0000,
 // every other pixel of that row is magenta. Glyph i runs from the i-th marker to the next one (or the
 // image's right edge). Rows 1.. hold the glyphs on magenta. GetHeight() is the image height, marker row
-// included; text drawn at y has its glyph row 1 at y.
+// included; text drawn at y has its glyph row 1 at y. A character missing from the set draws nothing
+// and takes no room. Loading a new image into a made font cuts the same set from it again when it has
+// enough markers; otherwise the glyphs cut before (with their pixels) stay.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -121,7 +121,7 @@ int32_t CGapiSurface::DrawTextW(int32_t x, int32_t y, const WCHAR* text, CGapiBi
     for (const WCHAR* p = text; *p; ++p) {
       const CGapiBitmapFont::Glyph* g = font->Find(*p);
       if (!g) continue;
-      // A kept glyph may reach past a smaller image that replaced the font's pixels: clip to the atlas.
+      // Glyphs and atlas are cut together, so this only guards against a glyph reaching past it.
       int64_t gx = g->x, gw = std::min<int64_t>(g->width, int64_t(font->atlasWidth) - g->x);
       int64_t l = std::max<int64_t>(pen, clip.left), r = std::min<int64_t>(pen + gw, clip.right);
       if (gw > 0 && r > l) {

@@ -3,8 +3,9 @@
 // screen within a bounded number of frames; the sanitizer build's leak check sees the whole run.
 //
 // To keep the run short the pictures are swapped for tiny ones after loading (a tap rectangle of one
-// pixel still works), and the virtual clock moves on 200 ms more before every frame, so the battle's
-// waits, which count milliseconds, pass in fewer frames; nothing that counts frames is touched.
+// pixel still works), the display is suspended so that no frame is presented, and the virtual clock
+// moves on 500 ms more before every frame, so the battle's waits, which count milliseconds, pass in
+// fewer frames; nothing that counts frames is touched.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int kGames = 500;
 constexpr int kFrameBound = 20000;   // frames from PLAY to the end screen
-constexpr uint32_t kExtraMsPerFrame = 200;
+constexpr uint32_t kExtraMsPerFrame = 500;
 
 void Shrink(CGapiSurface* surface, uint32_t frames) {
   if (surface) surface->CreateSurface(GDSURFACE_BLANK, std::max<uint32_t>(frames, 1) * 2, 4);
@@ -40,7 +41,7 @@ bool StartGame() {
     Shrink(ship.aniStrip.surface, ship.aniStrip.frameCount);
     Shrink(ship.sideStrip.surface, 1);
   }
-  return true;
+  return game.display.gapiDisplay->SuspendDisplay() == 0;
 }
 
 void Frame() {

@@ -66,7 +66,9 @@ class CSdlHost : public IHost {
     }
     logicalW = w;
     logicalH = h;
-    int scale = ReadOptionalSetting("window_scale");
+    // TIDEWAR_WINDOW_SCALE in the environment, else "window_scale" in the settings, else what fits.
+    int scale = std::getenv("TIDEWAR_WINDOW_SCALE") ? std::atoi(std::getenv("TIDEWAR_WINDOW_SCALE")) : 0;
+    if (scale <= 0) scale = ReadOptionalSetting("window_scale");
     if (scale <= 0) scale = FittingScale();
     scale = std::clamp(scale, 1, 16);
     window = SDL_CreateWindow("Tidewar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale, h * scale,

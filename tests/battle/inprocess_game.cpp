@@ -1,0 +1,95 @@
+#include "inprocess_game.h"
+
+#include <algorithm>
+
+#include "app/winmain.h"
+
+namespace {
+
+void Shrink(CGapiSurface* surface, uint32_t frames) {
+  if (surface) surface->CreateSurface(GDSURFACE_BLANK, std::max<uint32_t>(frames, 1) * 2, 4);
+}
+
+bool Start() {
+  RegisterWindowClass(nullptr);
+  if (!CreateMainWindow(nullptr, SW_SHOW)) return false;
+  CGapiSurface* plain[] = {game.ingameSurface, game.cursorSurface, game.radarSurface, game.shipRadarSurface,
+                           game.dotHitSurface, game.dotMissSurface, game.dotDestroySurface, game.harbourSurface,
+                           game.damageSurface, game.winLoseSurface, game.winShipSurface, game.loseShipSurface,
+                           game.mainMenuSurface, game.introSurface, game.helpSurface};
+  for (CGapiSurface* s : plain) Shrink(s, 1);
+  CSpriteStrip* strips[] = {&game.explosionStrip, &game.missStrip, &game.menuButtonStrip, &game.menuButtonsStrip,
+                            &game.menuNumbersStrip, &game.seaStrip, &game.radarStrip};
+  for (CSpriteStrip* strip : strips) Shrink(strip->surface, strip->frameCount);
+  for (CShip& ship : game.ships) {
+    Shrink(ship.aniStrip.surface, ship.aniStrip.frameCount);
+    Shrink(ship.sideStrip.surface, 1);
+  }
+  if (game.display.gapiDisplay->SuspendDisplay() != 0) return false;
+  Tap(5, 5);   // past the splash
+  Frames(3);
+  return game.state == GS_MAIN_MENU;
+}
+
+}  // namespace
+
+bool StartInProcessGame() {
+  static const bool started = Start();
+  return started;
+}
+
+void Frame(uint32_t extraMs) {
+  if (extraMs) Sleep(extraMs);
+  game.Tick();
+}
+
+void Frames(int n, uint32_t extraMs) {
+  for (int i = 0; i < n; ++i) Frame(extraMs);
+}
+
+void Stylus(int32_t code, int32_t x, int32_t y) {
+  StylusEvent event = {code, x, y};
+  game.OnStylus(&event);
+}
+
+void Tap(int32_t x, int32_t y, uint32_t extraMs) {
+  Stylus(513, x, y);
+  Frame(extraMs);
+  Stylus(514, x, y);
+  Frame(extraMs);
+}
+
+bool PlayerMayFire() {
+  const bool effect = game.explosionStrip.frame <= int32_t(game.explosionStrip.frameCount) ||
+                      game.missStrip.frame <= int32_t(game.missStrip.frameCount);
+  return game.state == GS_BATTLE && game.opponentTurn == 0 && game.animQueue.empty() && game.countdown == 0 &&
+         !effect && GetTickCount() - game.waitStart > game.waitMs;
+}
+
+bool PlayToBattle(uint32_t extraMs) {
+  Tap(115, 152, extraMs);   // PLAY
+  for (int k = 0; k < 20 && game.state != GS_PLACEMENT; ++k) Frame(extraMs);
+  if (game.state != GS_PLACEMENT) return false;
+  // Taps count once the pause left by the splash or the carrier's first drop has run out.
+  for (int k = 0; k < 60 && (k < 10 || game.countdown > 0); ++k) Frame(extraMs);
+  for (int i = 1; i < 5; ++i) {
+    Tap(game.ships[i].tapRect.left, game.ships[i].tapRect.top, extraMs);
+    Frames(8, extraMs);
+  }
+  Frames(2, extraMs);
+  for (int i = 0; i < 5; ++i)
+    if (CFleetRules::IsInHarbour(game.ships, i)) return false;
+  Tap(game.ingameNextStrip.hitRect.left + 2, game.ingameNextStrip.hitRect.top + 2, extraMs);
+  for (int k = 0; k < 40 && game.state != GS_BATTLE; ++k) Frame(extraMs);
+  return game.state == GS_BATTLE;
+}
+
+int32_t RadarX(int32_t cell) {
+  const int32_t n = int32_t(game.board.size), c = int32_t(game.gridWidth) / n;
+  return game.gridPosX + (cell % n) * c + c / 2;
+}
+
+int32_t RadarY(int32_t cell) {
+  const int32_t n = int32_t(game.board.size), c = int32_t(game.gridWidth) / n;
+  return game.gridPosY + (cell / n) * c + c / 2;
+}

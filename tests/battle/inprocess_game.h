@@ -1,0 +1,22 @@
+// The real game run in this process on the headless host, with its input delivered through the input
+// handlers as the window procedure delivers it. The pictures are swapped for tiny ones after loading
+// (a tap rectangle of one pixel still works) and the display is suspended, so that frames are cheap.
+#pragma once
+#include <cstdint>
+
+// Starts the game once per process: window, settings, assets; then leaves the splash. False on failure.
+bool StartInProcessGame();
+// One frame of the real frame loop, after moving the virtual clock on by `extraMs` (the pacing adds
+// its own 33 ms).
+void Frame(uint32_t extraMs = 0);
+void Frames(int n, uint32_t extraMs = 0);
+void Stylus(int32_t code, int32_t x, int32_t y);
+void Tap(int32_t x, int32_t y, uint32_t extraMs = 0);   // down, a frame, up, a frame
+// True when the battle takes the player's next tap as a shot.
+bool PlayerMayFire();
+// From the main menu through PLAY and the placement of the fleet by taps to the first battle frame;
+// false when a step did not happen.
+bool PlayToBattle(uint32_t extraMs = 0);
+// A point inside radar cell k.
+int32_t RadarX(int32_t cell);
+int32_t RadarY(int32_t cell);

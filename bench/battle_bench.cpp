@@ -3,36 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include "app/winmain.h"
+#include "bench/bench_game.h"
 #include "battle/opponent.h"
 #include "platform/headless/headless_host.h"
 
 namespace {
 
-// The game started once, as the player would see it, with the fleet placed by the rules.
-bool StartGameOnce() {
-  static bool ok = [] {
-    RegisterWindowClass(nullptr);
-    if (!CreateMainWindow(nullptr, SW_SHOW)) return false;
-    game.NewGame();
-    const int32_t places[5][3] = {{0, 6, 6}, {0, 9, 10}, {0, 2, 4}, {1, 2, 8}, {0, 9, 2}};   // orientation, col, row
-    for (int i = 0; i < 5; ++i) {
-      game.ships[i].orientation = places[i][0];
-      game.ships[i].col = places[i][1];
-      game.ships[i].row = places[i][2];
-      game.ships[i].selected = 0;
-      CFleetRules::ClampToGrid(game.ships, game.board, i);
-      if (CFleetRules::IsBlocked(game.ships, game.board, i)) return false;
-      CFleetRules::MarkShip(game.ships, game.board, i, 0);
-    }
-    game.ships[2].selected = 1;   // one ship picked up and pulsing
-    game.selectedCode = int32_t(game.ships[2].size);
-    return true;
-  }();
-  return ok;
-}
-
 void BM_PlacementFrame(benchmark::State& state) {
-  if (!StartGameOnce()) {
+  if (!StartBenchGameWithFleet()) {
     state.SkipWithError("the game did not start");
     return;
   }
@@ -46,7 +24,7 @@ void BM_PlacementFrame(benchmark::State& state) {
 BENCHMARK(BM_PlacementFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_BattleFrameWithExplosion(benchmark::State& state) {
-  if (!StartGameOnce()) {
+  if (!StartBenchGameWithFleet()) {
     state.SkipWithError("the game did not start");
     return;
   }

@@ -1,0 +1,6 @@
+#pragma once
+
+// Starts the game once (window, settings, display, every asset). False when it could not start.
+bool StartBenchGame();
+// Starts the game and places the whole fleet on the playground, one ship picked up.
+bool StartBenchGameWithFleet();

@@ -1,4 +1,5 @@
 // tidewar-script SCRIPT [OUTDIR]: the real game on the headless host, driven by a script.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -115,6 +116,10 @@ struct Runner {
         break;
       case ScriptCommand::UNTIL: mode = UNTIL; untilState = int32_t(c.a); remaining = c.b; break;
       case ScriptCommand::UNTIL_PLAYER_TURN: mode = UNTIL_PLAYER_TURN; remaining = c.b; break;
+      case ScriptCommand::IF_STATE:
+        // Skips the next b commands unless the state is a: lets a script stop playing once a game ends.
+        if (game.state != c.a) pc = std::min(script.size(), pc + size_t(c.b));
+        break;
     }
   }
 };
@@ -130,7 +135,9 @@ std::string DumpGameState() {
     << ",\"soundOn\":" << game.soundOn << ",\"menuSelection\":" << game.menuSelection
     << ",\"helpPage\":" << game.helpPage << ",\"countdown\":" << game.countdown
     << ",\"inputDelay\":" << game.inputDelay << ",\"queueLength\":" << game.animQueue.size()
-    << ",\"tick\":" << GetTickCount() << ",\"text\":";
+    << ",\"tick\":" << GetTickCount() << ",\"explosionFrame\":" << game.explosionStrip.frame
+    << ",\"missFrame\":" << game.missStrip.frame << ",\"opponentTarget\":" << game.opponentTarget
+    << ",\"text\":";
   std::string text;
   if (const unsigned short* t = game.text.ToChar())
     for (; *t; ++t) text.push_back(*t < 128 ? char(*t) : '?');

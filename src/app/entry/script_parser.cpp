@@ -88,6 +88,11 @@ bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, int
       if (w.size() != 3 || (c.a = StateByName(w[1])) < 0 || !ToNumber(w[2], c.b) || c.b < 0)
         return fail("until needs a GS_ name and a frame limit");
       c.text = w[1];
+    } else if (op == "if-state") {
+      c.kind = ScriptCommand::IF_STATE;
+      if (w.size() != 3 || (c.a = StateByName(w[1])) < 0 || !ToNumber(w[2], c.b) || c.b < 0)
+        return fail("if-state needs a GS_ name and a count of commands");
+      c.text = w[1];
     } else if (op == "until-player-turn") {
       c.kind = ScriptCommand::UNTIL_PLAYER_TURN;
       if (w.size() != 2 || !ToNumber(w[1], c.b) || c.b < 0) return fail("until-player-turn needs a frame limit");

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct ScriptCommand {
-  enum Kind { SEED, DOWN, MOVE, UP, KEY, FRAMES, MS, SHOT, DUMP, EXPECT_STATE, UNTIL, UNTIL_PLAYER_TURN };
+  enum Kind { SEED, DOWN, MOVE, UP, KEY, FRAMES, MS, SHOT, DUMP, EXPECT_STATE, UNTIL, UNTIL_PLAYER_TURN, IF_STATE };
   Kind kind;
   int line;
   int64_t a = 0, b = 0;

@@ -210,25 +210,26 @@ class CSdlHost : public IHost {
       out.push_back({0, 0, surface->w, surface->h});
     }
     for (const SDL_Rect& r : rects) {
+      const size_t bpp = surface->format->BytesPerPixel;
+      const size_t span = size_t(r.w) * size_t(factor) * bpp;
       for (int y = r.y; y < r.y + r.h; ++y) {
         const uint32_t* src = &shown[size_t(y) * size_t(logicalW)];
-        for (int k = 0; k < factor; ++k) {
-          uint8_t* row = static_cast<uint8_t*>(surface->pixels) + size_t(dest.y + y * factor + k) * size_t(surface->pitch);
-          if (direct) {
-            uint32_t* o = reinterpret_cast<uint32_t*>(row) + dest.x + r.x * factor;
-            for (int x = r.x; x < r.x + r.w; ++x)
-              for (int f = 0; f < factor; ++f) *o++ = src[x];
-          } else {
-            for (int x = r.x; x < r.x + r.w; ++x) {
-              uint32_t p = src[x];
-              uint32_t mapped = SDL_MapRGB(surface->format, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
-              for (int f = 0; f < factor; ++f) {
-                uint8_t* o = row + size_t(dest.x + x * factor + f) * surface->format->BytesPerPixel;
-                std::memcpy(o, &mapped, surface->format->BytesPerPixel);
-              }
-            }
+        // One device row is built from the logical row; the factor - 1 rows below are copies of it.
+        uint8_t* first = static_cast<uint8_t*>(surface->pixels) + size_t(dest.y + y * factor) * size_t(surface->pitch) +
+                         size_t(dest.x + r.x * factor) * bpp;
+        if (direct) {
+          uint32_t* o = reinterpret_cast<uint32_t*>(first);
+          for (int x = r.x; x < r.x + r.w; ++x)
+            for (int f = 0; f < factor; ++f) *o++ = src[x];
+        } else {
+          uint8_t* o = first;
+          for (int x = r.x; x < r.x + r.w; ++x) {
+            uint32_t p = src[x];
+            uint32_t mapped = SDL_MapRGB(surface->format, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+            for (int f = 0; f < factor; ++f, o += bpp) std::memcpy(o, &mapped, bpp);
           }
         }
+        for (int k = 1; k < factor; ++k) std::memcpy(first + size_t(k) * size_t(surface->pitch), first, span);
       }
       if (!needFullRedraw) out.push_back({dest.x + r.x * factor, dest.y + r.y * factor, r.w * factor, r.h * factor});
     }

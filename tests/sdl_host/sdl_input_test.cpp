@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/gapi.h"
@@ -23,6 +24,10 @@ LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 class SdlInput : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("TIDEWAR_WINDOW_SCALE", "2", 1);
+    // The dummy driver's window never has the focus, and SDL drops controller events without it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     WNDCLASSW wc = {};
     wc.lpfnWndProc = RecordingProc;
     wc.lpszClassName = WTEXT("Tidewar_CLASS");

@@ -3,27 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include "platform/files.h"
-
-namespace {
-
-// The runtime's decimal reader: leading white space, a sign, digits up to the first other character,
-// 0 without digits; the result is 32 bits (clamped where the number does not fit).
-int32_t ReadDecimal(const CConfigFile::Text& text) {
-  const char* s = text.c_str();
-  while (*s == ' ' || (*s >= 9 && *s <= 13)) ++s;
-  bool negative = false;
-  if (*s == '-' || *s == '+') negative = (*s++ == '-');
-  long long value = 0;
-  for (; *s >= '0' && *s <= '9'; ++s) {
-    value = value * 10 + (*s - '0');
-    if (value > 2147483648LL) value = 2147483648LL;
-  }
-  if (negative) value = -value;
-  if (value > 2147483647LL) value = 2147483647LL;
-  return static_cast<int32_t>(value);
-}
-
-}  // namespace
+#include "util/Decimal.h"
 
 CConfigFile::CConfigFile() = default;
 
@@ -65,13 +45,13 @@ int32_t CConfigFile::Load(const char* path) {
 void CConfigFile::GetValue(const char* key, int32_t* target) {
   if (!key || !target) return;
   for (const Pair& pair : pairs)
-    if (pair.key.find(key) != Text::npos) *target = ReadDecimal(pair.value);
+    if (pair.key.find(key) != Text::npos) *target = Mivo::ReadDecimal(pair.value.c_str());
 }
 
 void CConfigFile::GetValue(const char* key, uint32_t* target) {
   if (!key || !target) return;
   for (const Pair& pair : pairs)
-    if (pair.key.find(key) != Text::npos) *target = static_cast<uint32_t>(ReadDecimal(pair.value));
+    if (pair.key.find(key) != Text::npos) *target = static_cast<uint32_t>(Mivo::ReadDecimal(pair.value.c_str()));
 }
 
 void CConfigFile::GetValue(const std::string& key, int32_t* target) { GetValue(key.c_str(), target); }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <locale.h>
 #include "platform/winsys.h"
+#include "util/Decimal.h"
 #include "util/Memory.h"
 
 namespace Mivo {
@@ -90,22 +91,6 @@ long Find(const Char* s, size_t ns, const Char* what, size_t nw, bool ignoreCase
 }
 
 bool IsBlank(Char c) { return c == ' ' || (c >= 9 && c <= 13); }
-
-// Leading white space, a sign and decimal digits, as the runtime's decimal reader; clamps to 32 bits.
-int ReadDecimal(const Char* s) {
-  if (!s) return 0;
-  while (IsBlank(*s)) ++s;
-  bool negative = false;
-  if (*s == '-' || *s == '+') negative = (*s++ == '-');
-  long long value = 0;
-  for (; *s >= '0' && *s <= '9'; ++s) {
-    value = value * 10 + (*s - '0');
-    if (value > 2147483648LL) value = 2147483648LL;
-  }
-  if (negative) value = -value;
-  if (value > 2147483647LL) value = 2147483647LL;
-  return static_cast<int>(value);
-}
 
 locale_t ClassicLocale() {
   static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));

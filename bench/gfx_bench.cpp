@@ -62,81 +62,74 @@ std::vector<uint32_t> Premultiply(CGapiSurface& s) {
   return out;
 }
 
-// --- full-screen background -------------------------------------------------------------------------
-
-void BM_DrawSurface_Background(benchmark::State& state) {
-  Screen screen;
-  CGapiSurface bg(nullptr);
-  FillPattern(bg, kScreenW, kScreenH);
-  for (auto _ : state) benchmark::DoNotOptimize(screen.display.DrawSurface(0, 0, &bg, 255, 0));
-}
-BENCHMARK(BM_DrawSurface_Background);
-
-void BM_DrawSurface_Background_Raw(benchmark::State& state) {
-  Screen screen;
-  CGapiSurface bg(nullptr);
-  FillPattern(bg, kScreenW, kScreenH);
-  pixman_image_t* dst = screen.Image();
-  pixman_image_t* src = pixman_image_create_bits(PIXMAN_x8r8g8b8, kScreenW, kScreenH, bg.Pixels(), kScreenW * 4);
-  for (auto _ : state) pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kScreenW, kScreenH);
-  pixman_image_unref(src);
-  pixman_image_unref(dst);
-}
-BENCHMARK(BM_DrawSurface_Background_Raw);
-
-void BM_Memcpy_Background(benchmark::State& state) {
-  std::vector<uint32_t> a(kScreenW * kScreenH, 1), b(kScreenW * kScreenH);
+// The memcpy yardstick: `pixels` 32-bit pixels copied.
+void Memcpy(benchmark::State& state, size_t pixels) {
+  std::vector<uint32_t> a(pixels, 1), b(pixels);
   for (auto _ : state) {
     std::memcpy(b.data(), a.data(), a.size() * 4);
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_Memcpy_Background);
 
-void BM_DrawSurface_BackgroundOpacity128(benchmark::State& state) {
+// A full-screen raw twin: `bits` (240 x 320 in `format`) composited onto the screen, through a solid
+// opacity mask made every frame where `opacity` is given, as the library makes one per call.
+void CompositeScreen(benchmark::State& state, pixman_format_code_t format, uint32_t* bits, pixman_op_t op,
+                     const pixman_color_t* opacity = nullptr) {
   Screen screen;
-  CGapiSurface bg(nullptr);
-  FillPattern(bg, kScreenW, kScreenH);
-  for (auto _ : state) benchmark::DoNotOptimize(screen.display.DrawSurface(0, 0, &bg, 128, 0));
-}
-BENCHMARK(BM_DrawSurface_BackgroundOpacity128);
-
-void BM_DrawSurface_BackgroundOpacity128_Raw(benchmark::State& state) {
-  Screen screen;
-  CGapiSurface bg(nullptr);
-  FillPattern(bg, kScreenW, kScreenH);
   pixman_image_t* dst = screen.Image();
-  pixman_image_t* src = pixman_image_create_bits(PIXMAN_x8r8g8b8, kScreenW, kScreenH, bg.Pixels(), kScreenW * 4);
+  pixman_image_t* src = pixman_image_create_bits(format, kScreenW, kScreenH, bits, kScreenW * 4);
   for (auto _ : state) {
-    pixman_color_t c{0x8080, 0x8080, 0x8080, 0x8080};
-    pixman_image_t* mask = pixman_image_create_solid_fill(&c);
-    pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, 0, 0, kScreenW, kScreenH);
-    pixman_image_unref(mask);
+    pixman_image_t* mask = opacity ? pixman_image_create_solid_fill(opacity) : nullptr;
+    pixman_image_composite32(op, src, mask, dst, 0, 0, 0, 0, 0, 0, kScreenW, kScreenH);
+    if (mask) pixman_image_unref(mask);
   }
   pixman_image_unref(src);
   pixman_image_unref(dst);
 }
+
+// --- full-screen background -------------------------------------------------------------------------
+
+struct Background {
+  CGapiSurface image{nullptr};
+  Background() { FillPattern(image, kScreenW, kScreenH); }
+};
+
+void DrawBackground(benchmark::State& state, uint32_t opacity, uint32_t flags) {
+  Screen screen;
+  Background bg;
+  for (auto _ : state) benchmark::DoNotOptimize(screen.display.DrawSurface(0, 0, &bg.image, opacity, flags));
+}
+
+void BM_DrawSurface_Background(benchmark::State& state) { DrawBackground(state, 255, 0); }
+BENCHMARK(BM_DrawSurface_Background);
+
+void BM_DrawSurface_Background_Raw(benchmark::State& state) {
+  Background bg;
+  CompositeScreen(state, PIXMAN_x8r8g8b8, bg.image.Pixels(), PIXMAN_OP_SRC);
+}
+BENCHMARK(BM_DrawSurface_Background_Raw);
+
+void BM_Memcpy_Background(benchmark::State& state) { Memcpy(state, kScreenW * kScreenH); }
+BENCHMARK(BM_Memcpy_Background);
+
+void BM_DrawSurface_BackgroundOpacity128(benchmark::State& state) { DrawBackground(state, 128, 0); }
+BENCHMARK(BM_DrawSurface_BackgroundOpacity128);
+
+void BM_DrawSurface_BackgroundOpacity128_Raw(benchmark::State& state) {
+  Background bg;
+  const pixman_color_t half{0x8080, 0x8080, 0x8080, 0x8080};
+  CompositeScreen(state, PIXMAN_x8r8g8b8, bg.image.Pixels(), PIXMAN_OP_OVER, &half);
+}
 BENCHMARK(BM_DrawSurface_BackgroundOpacity128_Raw);
 
-void BM_DrawSurface_BackgroundKeyed(benchmark::State& state) {
-  Screen screen;
-  CGapiSurface bg(nullptr);
-  FillPattern(bg, kScreenW, kScreenH);
-  for (auto _ : state) benchmark::DoNotOptimize(screen.display.DrawSurface(0, 0, &bg, 255, 1));
-}
+void BM_DrawSurface_BackgroundKeyed(benchmark::State& state) { DrawBackground(state, 255, 1); }
 BENCHMARK(BM_DrawSurface_BackgroundKeyed);
 
 void BM_DrawSurface_BackgroundKeyed_Raw(benchmark::State& state) {
-  Screen screen;
-  CGapiSurface bg(nullptr);
-  FillPattern(bg, kScreenW, kScreenH);
-  std::vector<uint32_t> keyed(bg.Pixels(), bg.Pixels() + kScreenW * kScreenH);
+  Background bg;
+  std::vector<uint32_t> keyed(bg.image.Pixels(), bg.image.Pixels() + kScreenW * kScreenH);
   for (uint32_t& p : keyed) p = (p & 0xffffff) == 0xff00ff ? 0 : p | 0xff000000u;
-  pixman_image_t* dst = screen.Image();
-  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kScreenW, kScreenH, keyed.data(), kScreenW * 4);
-  for (auto _ : state) pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kScreenW, kScreenH);
-  pixman_image_unref(src);
-  pixman_image_unref(dst);
+  CompositeScreen(state, PIXMAN_a8r8g8b8, keyed.data(), PIXMAN_OP_OVER);
 }
 BENCHMARK(BM_DrawSurface_BackgroundKeyed_Raw);
 
@@ -150,15 +143,10 @@ void BM_DrawAlphaSurface_FullScreen(benchmark::State& state) {
 BENCHMARK(BM_DrawAlphaSurface_FullScreen);
 
 void BM_DrawAlphaSurface_FullScreen_Raw(benchmark::State& state) {
-  Screen screen;
   CGapiSurface img(nullptr);
   FillAlphaImage(img, kScreenW, kScreenH);
   std::vector<uint32_t> pre = Premultiply(img);
-  pixman_image_t* dst = screen.Image();
-  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kScreenW, kScreenH, pre.data(), kScreenW * 4);
-  for (auto _ : state) pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kScreenW, kScreenH);
-  pixman_image_unref(src);
-  pixman_image_unref(dst);
+  CompositeScreen(state, PIXMAN_a8r8g8b8, pre.data(), PIXMAN_OP_OVER);
 }
 BENCHMARK(BM_DrawAlphaSurface_FullScreen_Raw);
 
@@ -236,13 +224,7 @@ void BM_MakeScaledAlphaFrame_Ship50_Raw(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeScaledAlphaFrame_Ship50_Raw);
 
-void BM_Memcpy_Ship50(benchmark::State& state) {
-  std::vector<uint32_t> a(35 * 65, 1), b(35 * 65);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), a.size() * 4);
-    benchmark::ClobberMemory();
-  }
-}
+void BM_Memcpy_Ship50(benchmark::State& state) { Memcpy(state, 35 * 65); }
 BENCHMARK(BM_Memcpy_Ship50);
 
 // Drawing the freshly scaled ship: its premultiplied copy is made once per surface, so a new work surface
@@ -314,13 +296,7 @@ void BM_Blt_Radar130Rotated_Raw(benchmark::State& state) {
 }
 BENCHMARK(BM_Blt_Radar130Rotated_Raw);
 
-void BM_Memcpy_Radar130(benchmark::State& state) {
-  std::vector<uint32_t> a(kRadar * kRadar, 1), b(kRadar * kRadar);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), a.size() * 4);
-    benchmark::ClobberMemory();
-  }
-}
+void BM_Memcpy_Radar130(benchmark::State& state) { Memcpy(state, kRadar * kRadar); }
 BENCHMARK(BM_Memcpy_Radar130);
 
 // --- a 40-character text line in a big font (glyphs 9 wide, 16 rows) --------------------------------
@@ -382,13 +358,7 @@ void BM_DrawText_Line40_Raw(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawText_Line40_Raw);
 
-void BM_Memcpy_Line40(benchmark::State& state) {
-  std::vector<uint32_t> a(40 * kGlyphW * kGlyphRows, 1), b(a.size());
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), a.size() * 4);
-    benchmark::ClobberMemory();
-  }
-}
+void BM_Memcpy_Line40(benchmark::State& state) { Memcpy(state, 40 * kGlyphW * kGlyphRows); }
 BENCHMARK(BM_Memcpy_Line40);
 
 }  // namespace

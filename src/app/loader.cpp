@@ -1,6 +1,7 @@
 // The asset loader: music, effects, every image, strip, font and the ships' layout, in the order the
 // loading screen needs them (the intro and hourglass first so that something shows at once; the music
 // starts as soon as the samples are in, so it plays while the rest loads).
+#include <cstdint>
 #include <string>
 #include <vector>
 #include "app/game.h"
@@ -71,7 +72,9 @@ void SetButtonRect(CSpriteStrip& strip) {
     frameWidth = int32_t(strip.surface->GetWidth()) / int32_t(strip.frameCount);
     height = int32_t(strip.surface->GetHeight());
   }
-  strip.hitRect = {strip.x, strip.y, strip.x + frameWidth, strip.y + height};
+  // Computed wide and clamped: a position far off the screen must not wrap round onto it.
+  auto edge = [](int64_t v) { return LONG(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); };
+  strip.hitRect = {strip.x, strip.y, edge(int64_t(strip.x) + frameWidth), edge(int64_t(strip.y) + height)};
 }
 
 }  // namespace

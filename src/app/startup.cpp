@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "app/game.h"
+#include "app/settings_check.h"
 #include "battle/opponent.h"
 #include "platform/files.h"
 
@@ -18,6 +19,7 @@ namespace {
 enum class StartupStep { None, WrongState, Settings, Display, Assets };
 StartupStep g_failedStep = StartupStep::None;
 std::string g_settingsPath;
+std::string g_settingsProblem;   // why settings that were read cannot be played
 
 constexpr int32_t kSplashFrames = 120;
 
@@ -61,6 +63,11 @@ int32_t CGame::Init(HWND window) {
     g_failedStep = StartupStep::Settings;
     return INIT_SETTINGS_FAILED;
   }
+  // Settings the game cannot be played with stop here, before the screen is taken over.
+  if (int32_t unplayable = CheckSettings(config, g_settingsProblem)) {
+    g_failedStep = StartupStep::Settings;
+    return unplayable;
+  }
 
   int32_t result = display.Open(window);
   if (result != 0) {
@@ -88,12 +95,18 @@ std::string CGame::DescribeStartupFailure(int32_t code) {
     case StartupStep::WrongState:
       return "start-up ran a second time (error " + Hex(code) + ")";
     case StartupStep::Settings:
+      if (code == INIT_SETTINGS_UNPLAYABLE) return "the settings file " + settings + " cannot be played: " + g_settingsProblem;
       return "cannot read the settings file " + settings + " (error " + Hex(code) + ")";
     case StartupStep::Display:
       if (code == INIT_SETTINGS_FAILED)
         return "cannot open the display: the settings file " + settings + " cannot be opened (error " +
                Hex(code) + ")";
-      return "cannot open the display (error " + Hex(code) + ")";
+      if (code == GDERR_INVALIDPARAMS)
+        return "cannot open the display: \"width\" and \"height\" in " + settings + " are " +
+               std::to_string(display.width) + " x " + std::to_string(display.height) +
+               ", not a screen size (1 to 4096 pixels each)";
+      return "cannot open a display of " + std::to_string(display.width) + " x " + std::to_string(display.height) +
+             " pixels (error " + Hex(code) + ")";
     case StartupStep::Assets: {
       const std::vector<std::string>& failed = LoaderFailures();
       if (code == INIT_INTRO_FAILED)

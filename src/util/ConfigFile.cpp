@@ -30,13 +30,16 @@ int32_t CConfigFile::Load(const char* path) {
   }
   std::fclose(file);
 
-  // Only text followed by a line feed is a line.
+  // Only text followed by a line feed is a line. The searches for "=" and ";" stay inside their line:
+  // searching on to the end of the text made a file of a few million lines without them take minutes.
+  const char* const base = text.data();
   size_t p = 0;
   for (size_t lf; (lf = text.find('\n', p)) != Text::npos; p = lf + 1) {
-    size_t eq = text.find('=', p);
-    if (eq == Text::npos || eq > lf) continue;
-    size_t semicolon = text.find(';', eq + 1);
-    size_t valueEnd = (semicolon == Text::npos || semicolon > lf) ? lf : semicolon;
+    const void* eqAt = std::memchr(base + p, '=', lf - p);
+    if (!eqAt) continue;
+    const size_t eq = size_t(static_cast<const char*>(eqAt) - base);
+    const void* semicolonAt = std::memchr(base + eq + 1, ';', lf - eq - 1);
+    const size_t valueEnd = semicolonAt ? size_t(static_cast<const char*>(semicolonAt) - base) : lf;
     pairs.push_back(Pair{text.substr(p, eq - p), text.substr(eq + 1, valueEnd - eq - 1)});
   }
   return 0;

@@ -1,0 +1,28 @@
+// What the settings file must give for the game to be playable at all, checked once the file is read
+// and before anything is drawn: a fleet of the five sizes 2 to 6, a playground on which the computer
+// always finds room for that fleet and whose every cell has its keys, and a radar whose cells have a
+// size. Everything else (a missing frame count, a position off the screen) the game runs with.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "util/ConfigFile.h"
+
+// The start-up failure code for settings that were read but cannot be played.
+constexpr int32_t INIT_SETTINGS_UNPLAYABLE = 0x300004;
+
+// Playground sizes the game accepts. Below 12 fields a side the computer's random placement can leave
+// its largest ship without room (ships may not touch, so four ships can close every run of six free
+// cells on 11 x 11); above 32 the radar, drawn at a fixed pitch of 10.4 pixels, would need more than
+// 340 pixels, more than either side of the screen the layout is made for, and the settings file more
+// than 2000 cell keys, each answered by a scan of the whole file.
+constexpr uint32_t kMinPlaygroundFields = 12;
+constexpr uint32_t kMaxPlaygroundFields = 32;
+
+// Layout numbers are screen coordinates of 16 bits, like the stylus positions the window messages
+// carry; larger ones can never be on a screen and would overflow the sums the drawing makes.
+constexpr int32_t kMaxCoordinate = 32767;
+
+// 0 when the settings can be played; otherwise INIT_SETTINGS_UNPLAYABLE, and `problem` names the key
+// and what is wrong with its value, in one line.
+int32_t CheckSettings(CConfigFile& config, std::string& problem);

@@ -1,0 +1,2 @@
+// Broken assets (filled in below).
+#include <gtest/gtest.h>

@@ -140,16 +140,12 @@ public:
     // then the fifth while the chord holds), accordion chords off the beat.
     void OomPah(const char* chords, float chordLevel = 1.0f)
     {
-        std::vector<std::string> list = Chords(chords);
+        const std::vector<Chord> list = Chords(chords);
         for (size_t h = 0; h < list.size(); ++h) {
-            int root;
-            bool minor;
-            if (!ParseChord(list[h], root, minor)) {
-                ScoreError("chord", list[h]);
-                return;
-            }
+            const int root = list[h].root;
+            const bool minor = list[h].minor;
             const int row = static_cast<int>(h) * 8;
-            const bool held = h % 2 == 1 && list[h] == list[h - 1];
+            const bool held = h % 2 == 1 && list[h].name == list[h - 1].name;
             const int bass = Place(root, 38);
             Note(row, CH_BASS, INS_TUBA, held ? (bass + 7 > 50 ? bass - 5 : bass + 7) : bass, 1.0f);
             KeyOff(row + 3, CH_BASS);
@@ -164,16 +160,12 @@ public:
     // sounding again where the chord changes and at every bar.
     void Sustain(const char* chords, float level = 1.0f)
     {
-        std::vector<std::string> list = Chords(chords);
+        const std::vector<Chord> list = Chords(chords);
         for (size_t h = 0; h < list.size(); ++h) {
-            int root;
-            bool minor;
-            if (!ParseChord(list[h], root, minor)) {
-                ScoreError("chord", list[h]);
-                return;
-            }
+            const int root = list[h].root;
+            const bool minor = list[h].minor;
             const int row = static_cast<int>(h) * 8;
-            const bool change = h == 0 || list[h] != list[h - 1];
+            const bool change = h == 0 || list[h].name != list[h - 1].name;
             if (change || h % 2 == 0)
                 Note(row, CH_BASS, INS_TUBA, Place(root, 38), 0.8f * level);
             if (change || h % 4 == 0) {
@@ -233,16 +225,33 @@ private:
             pattern.At(row, ch).note = kXmKeyOff;
     }
 
-    std::vector<std::string> Chords(const char* chords)
+    struct Chord {
+        std::string name;
+        int root;
+        bool minor;
+    };
+
+    // The chords of a progression, half a bar each, bars split by '|'; the
+    // list stops short at a bad chord name.
+    std::vector<Chord> Chords(const char* chords)
     {
         std::istringstream in(chords);
-        std::vector<std::string> list;
+        std::vector<std::string> names;
         std::string tok;
         while (in >> tok)
             if (tok != "|")
-                list.push_back(tok);
-        if (static_cast<int>(list.size()) * 8 != pattern.rows)
+                names.push_back(tok);
+        if (static_cast<int>(names.size()) * 8 != pattern.rows)
             ScoreError("chord count", chords);
+        std::vector<Chord> list;
+        for (const std::string& name : names) {
+            Chord c{name, 0, false};
+            if (!ParseChord(name, c.root, c.minor)) {
+                ScoreError("chord", name);
+                break;
+            }
+            list.push_back(c);
+        }
         return list;
     }
 

@@ -27,6 +27,15 @@ Signal MakeWhistle(CRng& rng, float seconds, float fromHz, float toHz)
     return s;
 }
 
+// The end of a shot's sound: cut or padded to `seconds`, faded out over
+// `fade` seconds, then brought to `peak`.
+void Finish(Signal& s, float seconds, float fade, float peak)
+{
+    s.resize(static_cast<size_t>(Samples(seconds)), 0.0f);
+    FadeOut(s, fade);
+    NormalisePeak(s, peak);
+}
+
 // The low thump of a detonation or of a heavy gun: a falling sine.
 Signal MakeBoom(float seconds, float fromHz, float toHz, float decay)
 {
@@ -164,9 +173,7 @@ Signal MakeFire()
     MixInto(s, echo, Samples(0.52f), 0.10f);
     for (float& v : s)
         v = Saturate(v, 1.6f);
-    s.resize(static_cast<size_t>(Samples(1.25f)), 0.0f);
-    FadeOut(s, 0.5f);
-    NormalisePeak(s, 0.89f);
+    Finish(s, 1.25f, 0.5f, 0.89f);
     return s;
 }
 
@@ -197,9 +204,7 @@ Signal MakeHit()
     }
     for (size_t i = static_cast<size_t>(impact); i < s.size(); ++i)
         s[i] = Saturate(s[i], 1.4f);
-    s.resize(static_cast<size_t>(Samples(3.6f)), 0.0f);
-    FadeOut(s, 0.6f);
-    NormalisePeak(s, 0.89f);
+    Finish(s, 3.6f, 0.6f, 0.89f);
     return s;
 }
 
@@ -240,9 +245,7 @@ Signal MakeSplash()
     NormalisePeak(s, 1.0f);
     for (size_t i = static_cast<size_t>(impact); i < s.size(); ++i)
         s[i] = Saturate(s[i] * 1.6f, 1.3f);
-    s.resize(static_cast<size_t>(Samples(3.5f)), 0.0f);
-    FadeOut(s, 0.5f);
-    NormalisePeak(s, 0.85f);
+    Finish(s, 3.5f, 0.5f, 0.85f);
     return s;
 }
 

@@ -43,6 +43,13 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
+void FillWith(cairo_t* cr, cairo_pattern_t* pattern)
+{
+    cairo_set_source(cr, pattern);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pattern);
+}
+
 void Grain(cairo_t* cr, double x, double y, double w, double h, uint64_t seed, double amount)
 {
     Rng rng(seed);
@@ -123,17 +130,13 @@ void Screen(cairo_t* cr, double x, double y, double w, double h, double r, uint3
     cairo_pattern_t* g = cairo_pattern_create_radial(x + w / 2, y + h / 2, 0, x + w / 2, y + h / 2, std::max(w, h) * 0.7);
     AddStop(g, 0, Mix(tint, 0xffffff, 0.08));
     AddStop(g, 1, Mix(tint, 0x000000, 0.7));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillWith(cr, g);
     // glass reflection
     RoundedRect(cr, x, y, w, h * 0.45, r);
     cairo_pattern_t* gl = cairo_pattern_create_linear(x, y, x, y + h * 0.45);
     AddStop(gl, 0, 0xffffff, 0.10);
     AddStop(gl, 1, 0xffffff, 0.0);
-    cairo_set_source(cr, gl);
-    cairo_fill(cr);
-    cairo_pattern_destroy(gl);
+    FillWith(cr, gl);
     cairo_restore(cr);
 }
 
@@ -143,10 +146,8 @@ void Rivet(cairo_t* cr, double x, double y, double r)
     AddStop(g, 0, 0xf2f6f8);
     AddStop(g, 0.6, 0x7d8994);
     AddStop(g, 1, 0x2a3138);
-    cairo_set_source(cr, g);
     cairo_arc(cr, x, y, r, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillWith(cr, g);
 }
 
 void RivetRow(cairo_t* cr, double x0, double y0, double x1, double y1, double step)
@@ -161,10 +162,8 @@ void Sky(cairo_t* cr, double x, double y, double w, double h, uint32_t top, uint
     cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
     AddStop(g, 0, top);
     AddStop(g, 1, bottom);
-    cairo_set_source(cr, g);
     cairo_rectangle(cr, x, y, w, h);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillWith(cr, g);
 }
 
 void Sea(cairo_t* cr, double x, double y, double w, double h, uint64_t seed, double phase, double perspective)
@@ -176,10 +175,8 @@ void Sea(cairo_t* cr, double x, double y, double w, double h, uint64_t seed, dou
     AddStop(g, 0, 0x1b4f78);
     AddStop(g, 0.5, 0x113b60);
     AddStop(g, 1, 0x0a2745);
-    cairo_set_source(cr, g);
     cairo_rectangle(cr, x, y, w, h);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillWith(cr, g);
     Rng rng(seed);
     // swell: short curved strokes, denser and smaller towards the horizon
     int n = int(w * h / 30);
@@ -230,9 +227,7 @@ double Letters(cairo_t* cr, const char* text, double x, double y, double size, c
     cairo_pattern_t* g = cairo_pattern_create_linear(0, y - size * 0.8, 0, y);
     AddStop(g, 0, top);
     AddStop(g, 1, bottom);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillWith(cr, g);
     cairo_restore(cr);
     return e.x_advance;
 }
@@ -242,10 +237,8 @@ void Glow(cairo_t* cr, double x, double y, double r, uint32_t colour, double alp
     cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r);
     AddStop(g, 0, colour, alpha);
     AddStop(g, 1, colour, 0);
-    cairo_set_source(cr, g);
     cairo_arc(cr, x, y, r, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillWith(cr, g);
 }
 
 } // namespace artgen

@@ -8,6 +8,8 @@
 namespace artgen {
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// Fills the current path with `pattern` and releases the pattern.
+void FillWith(cairo_t* cr, cairo_pattern_t* pattern);
 // Brushed steel panel with a bevelled rim.
 void SteelPanel(cairo_t* cr, double x, double y, double w, double h, double r, uint64_t seed, double shade = 1.0);
 // Polished brass frame or plate.

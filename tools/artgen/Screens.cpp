@@ -79,10 +79,8 @@ void DamageCell(cairo_t* cr, double x, double y, bool hit)
     AddStop(g, 0, d);
     AddStop(g, 0.45, c);
     AddStop(g, 1, d);
-    cairo_set_source(cr, g);
     RoundedRect(cr, x + 1, y + 1.5, 4, 14, 1.2);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillWith(cr, g);
     SetRgb(cr, 0xffffff, hit ? 0.35 : 0.25);
     cairo_rectangle(cr, x + 2, y + 2.5, 1, 5);
     cairo_fill(cr);
@@ -170,10 +168,8 @@ Image SeaFrame(const Layout& L, int frame)
     cairo_pattern_t* hz = cairo_pattern_create_linear(0, kSeaY, 0, kSeaY + 30);
     AddStop(hz, 0, 0x9cc8e8, 0.45);
     AddStop(hz, 1, 0x9cc8e8, 0.0);
-    cairo_set_source(cr, hz);
     cairo_rectangle(cr, kSeaX, kSeaY, L.seaW, 30);
-    cairo_fill(cr);
-    cairo_pattern_destroy(hz);
+    FillWith(cr, hz);
     double top = L.rowTopY[0], bottom = L.rowTopY[kFields];
     // a faint chequer so each cell reads as a cell
     for (int r = 0; r < kFields; ++r)
@@ -239,10 +235,8 @@ Image Harbour(const Layout& L)
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 20 - bh, 0, 20);
         AddStop(g, 0, 0x9a8a78);
         AddStop(g, 1, 0x5e5246);
-        cairo_set_source(cr, g);
         cairo_rectangle(cr, x, 20 - bh, bw, bh);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        FillWith(cr, g);
         SetRgb(cr, 0x7a3a2a);
         cairo_move_to(cr, x - 1, 20 - bh);
         cairo_line_to(cr, x + bw / 2, 20 - bh - 4);
@@ -289,10 +283,8 @@ Image Harbour(const Layout& L)
         AddStop(g, 0, 0x6b6e6a);
         AddStop(g, 0.5, 0xaaaca4);
         AddStop(g, 1, 0x5a5d59);
-        cairo_set_source(cr, g);
         cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        FillWith(cr, g);
         Grain(cr, x0, y0, x1 - x0, y1 - y0, uint64_t(x0 * 7 + y0), 0.12);
         SetRgb(cr, 0x14181c, 0.6);
         cairo_set_line_width(cr, 1);
@@ -391,10 +383,8 @@ void Panorama(cairo_t* cr, double w, double horizon, double h, uint64_t seed, ui
     AddStop(refl, 0, 0xffa050, 0);
     AddStop(refl, 0.5, 0xffa050, 0.3);
     AddStop(refl, 1, 0xffa050, 0);
-    cairo_set_source(cr, refl);
     cairo_rectangle(cr, 0, horizon, w, h - horizon);
-    cairo_fill(cr);
-    cairo_pattern_destroy(refl);
+    FillWith(cr, refl);
 }
 
 Image MainMenu(const Layout& L)
@@ -453,9 +443,7 @@ Image Intro(const Layout& L)
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 212, 0, 0);
         AddStop(g, 0, 0xcfe6ff, 0.22);
         AddStop(g, 1, 0xcfe6ff, 0.0);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        FillWith(cr, g);
     }
     ShipGeometry g = Geometry(L);
     ShipModel cv = BuildShip(0, ShipLength(g, 6));
@@ -536,10 +524,8 @@ Image WinLose(const Layout&)
     AddStop(g, 0, 0x000000, 0);
     AddStop(g, 0.3, 0x000000, 0.35);
     AddStop(g, 1, 0x000000, 0.55);
-    cairo_set_source(cr, g);
     cairo_rectangle(cr, 0, 225, kScreenW, 95);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillWith(cr, g);
     return Flatten(c);
 }
 

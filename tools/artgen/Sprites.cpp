@@ -94,9 +94,7 @@ Image ButtonFrame(int w, int h, const char* label, bool pressed, const Icon& ico
     cairo_pattern_t* f = cairo_pattern_create_linear(0, 3, 0, h - 4);
     AddStop(f, 0, pressed ? 0x0f2233 : 0x1f4766);
     AddStop(f, 1, pressed ? 0x081420 : 0x0d2438);
-    cairo_set_source(cr, f);
-    cairo_fill(cr);
-    cairo_pattern_destroy(f);
+    FillWith(cr, f);
     if (!pressed) {
         RoundedRect(cr, 4, 4, w - 8, (h - 8) / 2.0, 3);
         SetRgb(cr, 0xffffff, 0.10);
@@ -234,10 +232,8 @@ void Lamp(cairo_t* cr, double x, double y, double r, uint32_t colour, bool on)
     cairo_pattern_t* g = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, 0, x, y, r);
     AddStop(g, 0, on ? Mix(colour, 0xffffff, 0.6) : Mix(colour, 0x000000, 0.45));
     AddStop(g, 1, on ? colour : Mix(colour, 0x000000, 0.8));
-    cairo_set_source(cr, g);
     cairo_arc(cr, x, y, r, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillWith(cr, g);
 }
 
 Image MenuLights(const StripPlace& s)
@@ -273,10 +269,8 @@ Image MenuButton(const StripPlace& s)
         AddStop(g, 0, Mix(0x903020, 0xffe0b0, glow));
         AddStop(g, 0.6, Mix(0x5a0804, 0xff4010, glow));
         AddStop(g, 1, Mix(0x200200, 0x801000, glow));
-        cairo_set_source(cr, g);
         cairo_arc(cr, cx, cy, 10.5, 0, 2 * kPi);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        FillWith(cr, g);
         cairo_arc(cr, cx - 3, cy - 4, 3.2, 0, 2 * kPi);
         SetRgb(cr, 0xffffff, 0.35);
         cairo_fill(cr);
@@ -294,10 +288,8 @@ void Puff(cairo_t* cr, double x, double y, double r, uint32_t inner, uint32_t ou
     AddStop(g, 0, inner, alpha);
     AddStop(g, 0.7, outer, alpha * 0.85);
     AddStop(g, 1, outer, 0);
-    cairo_set_source(cr, g);
     cairo_arc(cr, x, y, r, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillWith(cr, g);
 }
 
 Image Explosion(const Layout& L)
@@ -410,9 +402,7 @@ Image Splash(const Layout& L)
         AddStop(g, 0, 0x9cc8e8, 0.75 * (1 - fall * 0.6));
         AddStop(g, 0.4, 0xffffff, 0.95 * (1 - fall * 0.6));
         AddStop(g, 1, 0x7fb0d8, 0.75 * (1 - fall * 0.6));
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        FillWith(cr, g);
         // crown of droplets
         for (int i = 0; i < 18; ++i) {
             double a = -kPi / 2 + rng.Range(-1.3, 1.3);

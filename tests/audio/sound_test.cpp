@@ -45,6 +45,14 @@ class SoundTest : public ::testing::Test {
     CSoundSystem::Instance()->Shutdown();
     return ReadWav(wav);
   }
+
+  // The tone module (song position n plays kPeriods[n]), loaded and playing from position 0.
+  void StartTune(CMusic& music) {
+    WriteToneModule(File("tune.mod"), kPeriods);
+    music.Load(Name("tune.mod").c_str());
+    ASSERT_NE(music.module, nullptr);
+    music.Start();
+  }
 };
 
 constexpr size_t kSettle = 1000;   // samples left for the player's first tick after a change
@@ -87,11 +95,8 @@ TEST_F(SoundTest, PlaysTheModuleAndAnEffectIntoTheOutput) {
 }
 
 TEST_F(SoundTest, SetPositionMovesTheSong) {
-  WriteToneModule(File("tune.mod"), kPeriods);
   CMusic music;
-  music.Load(Name("tune.mod").c_str());
-  ASSERT_NE(music.module, nullptr);
-  music.Start();
+  ASSERT_NO_FATAL_FAILURE(StartTune(music));
   const std::vector<int> jumps = {2, 4, 1, 3, 0};
   std::vector<size_t> starts;
   for (int position : jumps) {
@@ -112,11 +117,8 @@ TEST_F(SoundTest, SoundSwitchStopsTheMusicAndRestartsItAtTheScreensPosition) {
     int onPosition;
   };
   const Case cases[] = {{"placement", 1}, {"battle", 0}};
-  WriteToneModule(File("tune.mod"), kPeriods);
   CMusic music;
-  music.Load(Name("tune.mod").c_str());
-  ASSERT_NE(music.module, nullptr);
-  music.Start();
+  ASSERT_NO_FATAL_FAILURE(StartTune(music));
   music.SetPosition(2);
   Render();
   std::vector<size_t> offAt, onAt;
@@ -142,11 +144,8 @@ TEST_F(SoundTest, SoundSwitchStopsTheMusicAndRestartsItAtTheScreensPosition) {
 }
 
 TEST_F(SoundTest, WithTheSoundOffAGameEndChangesNoPosition) {
-  WriteToneModule(File("tune.mod"), kPeriods);
   CMusic music;
-  music.Load(Name("tune.mod").c_str());
-  ASSERT_NE(music.module, nullptr);
-  music.Start();
+  ASSERT_NO_FATAL_FAILURE(StartTune(music));
   Render();
   music.SetPosition(3);
   music.Stop();

@@ -12,6 +12,13 @@ int32_t CSoundEffect::Load(const char* file) {
     if (!Sound().ready) return 0;   // no output: nothing is loaded, and nothing is wrong with the file
     Sound().calls++;
     sample = Sample_Load(path.c_str());
+    // A file cut short still gives a sample, but one whose data never reached the mixer (handle -1):
+    // playing it, or Sample_Free, would make the mixer index before its table. It counts as not
+    // loaded, and only the record itself is freed.
+    if (sample && sample->handle < 0) {
+      MikMod_free(sample);
+      sample = nullptr;
+    }
     failed = sample == nullptr;
     if (sample) Sound().samples.push_back(sample);
   }

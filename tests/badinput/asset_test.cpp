@@ -1,2 +1,180 @@
-// Broken assets (filled in below).
+// Broken assets given to the real game. An image that cannot be loaded (or an end-screen font with too
+// few glyphs) is counted and stops the start-up with one line naming it; without its sounds the game
+// runs silent; nothing crashes or hangs.
 #include <gtest/gtest.h>
+#include <spng.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bad_install.h"
+#include "settings_edit.h"
+
+namespace {
+
+uint32_t Crc(const std::string& bytes) {
+  uint32_t c = 0xffffffffu;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+  }
+  return ~c;
+}
+
+std::string Be32(uint32_t v) {
+  return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+std::string Chunk(const std::string& type, const std::string& data) {
+  return Be32(uint32_t(data.size())) + type + data + Be32(Crc(type + data));
+}
+
+// A well-formed PNG header declaring `width` x `height` RGBA pixels, with a few bytes of image data.
+std::string DeclaredPng(uint32_t width, uint32_t height) {
+  const std::string ihdr = Be32(width) + Be32(height) + std::string("\x08\x06\x00\x00\x00", 5);
+  const std::string idat("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9);   // zlib of one zero byte
+  return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", idat) + Chunk("IEND", "");
+}
+
+// The generated font image cut after its first `glyphs` glyphs (row 0 marks each glyph's first column
+// in red), so it holds fewer glyphs than the font's character set.
+std::string FontWithGlyphs(const std::string& name, int glyphs) {
+  const std::string png = GeneratedFile(name);
+  std::string out;
+  spng_ctx* dec = spng_ctx_new(0);
+  spng_ihdr ihdr = {};
+  size_t size = 0;
+  std::vector<uint8_t> rgba;
+  if (spng_set_png_buffer(dec, png.data(), png.size()) == 0 && spng_get_ihdr(dec, &ihdr) == 0 &&
+      spng_decoded_image_size(dec, SPNG_FMT_RGBA8, &size) == 0) {
+    rgba.resize(size);
+    if (spng_decode_image(dec, rgba.data(), size, SPNG_FMT_RGBA8, 0) != 0) rgba.clear();
+  }
+  spng_ctx_free(dec);
+  if (rgba.empty()) return out;
+
+  uint32_t cut = ihdr.width;
+  int seen = 0;
+  for (uint32_t x = 0; x < ihdr.width; ++x) {
+    const uint8_t* p = &rgba[size_t(x) * 4];
+    if (p[0] == 255 && p[1] == 0 && p[2] == 0 && ++seen == glyphs + 1) {
+      cut = x;
+      break;
+    }
+  }
+  std::vector<uint8_t> cropped;
+  for (uint32_t y = 0; y < ihdr.height; ++y)
+    cropped.insert(cropped.end(), rgba.begin() + long(size_t(y) * ihdr.width * 4),
+                   rgba.begin() + long((size_t(y) * ihdr.width + cut) * 4));
+
+  spng_ctx* enc = spng_ctx_new(SPNG_CTX_ENCODER);
+  spng_set_option(enc, SPNG_ENCODE_TO_BUFFER, 1);
+  spng_ihdr header = {};
+  header.width = cut;
+  header.height = ihdr.height;
+  header.bit_depth = 8;
+  header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+  spng_set_ihdr(enc, &header);
+  if (spng_encode_image(enc, cropped.data(), cropped.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) == 0) {
+    size_t len = 0;
+    int error = 0;
+    if (void* buffer = spng_get_png_buffer(enc, &len, &error)) {
+      out.assign(static_cast<const char*>(buffer), len);
+      free(buffer);
+    }
+  }
+  spng_ctx_free(enc);
+  return out;
+}
+
+std::string Half(const std::string& name) {
+  const std::string bytes = GeneratedFile(name);
+  return bytes.substr(0, bytes.size() / 2);
+}
+
+enum Expect { RUNS, STOPS };
+
+struct Case {
+  std::string name;
+  std::function<void(const BadInstall&)> prepare;
+  Expect expect;
+  std::string detail;   // STOPS: what the line must name
+};
+
+std::function<void(const BadInstall&)> Replace(const std::string& name, std::function<std::string()> bytes) {
+  return [name, bytes](const BadInstall& install) { install.Write(name, bytes()); };
+}
+
+std::vector<Case> Cases() {
+  return {
+      {"truncated PNG", Replace("data/mainmenu.png", [] { return Half("data/mainmenu.png"); }), STOPS,
+       "1 image failed to load: data\\mainmenu.png"},
+      {"PNG cut inside its header", Replace("data/cursor.png", [] { return GeneratedFile("data/cursor.png").substr(0, 20); }),
+       STOPS, "data\\cursor.png"},
+      {"PNG declaring 2147483647 x 2147483647", Replace("data/harbour.png", [] { return DeclaredPng(0x7fffffffu, 0x7fffffffu); }),
+       STOPS, "data\\harbour.png"},
+      {"PNG declaring 16384 x 16384", Replace("data/radar.png", [] { return DeclaredPng(16384, 16384); }), STOPS,
+       "data\\radar.png"},
+      {"PNG declaring 0 x 0", Replace("data/dot_hit.png", [] { return DeclaredPng(0, 0); }), STOPS, "data\\dot_hit.png"},
+      {"zero-size PNG", Replace("data/ingame.png", [] { return std::string(); }), STOPS, "data\\ingame.png"},
+      {"garbage PNG", Replace("data/rotate.png", [] { return Garbage(4096, 3); }), STOPS, "data\\rotate.png"},
+      {"two broken images", [](const BadInstall& i) {
+         i.Write("data/win_ship.png", "");
+         i.Remove("data/ship_radar.png");
+       },
+       STOPS, "2 images failed to load: data\\ship_radar.png, data\\win_ship.png"},
+      {"broken intro picture", Replace("data/introscreen.png", [] { return Half("data/introscreen.png"); }), STOPS,
+       "cannot load data\\introscreen.png"},
+      {"broken hourglass", Replace("data/hourglas.png", [] { return std::string("GIF89a"); }), STOPS,
+       "cannot load data\\hourglas.png"},
+      {"end-screen font with too few glyphs",
+       Replace("data/congratulations.png", [] { return FontWithGlyphs("data/congratulations.png", 4); }), STOPS,
+       "glyphs of data\\congratulations.png"},
+      {"game-over font with one glyph", Replace("data/game_over.png", [] { return FontWithGlyphs("data/game_over.png", 1); }),
+       STOPS, "glyphs of data\\game_over.png"},
+      // The menu and battle fonts' creation is not counted: the game runs and leaves out what it cannot draw.
+      {"small font with too few glyphs", Replace("data/font_small.png", [] { return FontWithGlyphs("data/font_small.png", 10); }),
+       RUNS, ""},
+      {"big fonts with too few glyphs", [](const BadInstall& i) {
+         i.Write("data/font_big.png", FontWithGlyphs("data/font_big.png", 3));
+         i.Write("data/font_big_selected.png", FontWithGlyphs("data/font_big_selected.png", 3));
+       },
+       RUNS, ""},
+      {"no data folder", [](const BadInstall& i) { i.Remove("data"); }, STOPS, "cannot read the settings file"},
+      {"data folder with the settings only", [](const BadInstall& i) {
+         const std::string settings = GeneratedFile("data/Tidewar.ini");
+         i.Remove("data");
+         std::filesystem::create_directory(i.root + "/data");
+         i.Write("data/Tidewar.ini", settings);
+       },
+       STOPS, "cannot load data\\introscreen.png"},
+      // Without its sounds the game runs silent. (Broken sound files are read by the library only where
+      // there is an output; broken_sound_test.cpp gives them to it.)
+      {"no audio folder", [](const BadInstall& i) { i.Remove("audio"); }, RUNS, ""},
+      {"empty audio folder", [](const BadInstall& i) {
+         i.Remove("audio");
+         std::filesystem::create_directory(i.root + "/audio");
+       },
+       RUNS, ""},
+  };
+}
+
+TEST(BadAssets, EachRunsOrStopsWithOneLine) {
+  const std::vector<Case> cases = Cases();
+  std::vector<std::string> problems(cases.size());
+  RunInParallel(cases.size(), [&](size_t k) {
+    BadInstall install;
+    cases[k].prepare(install);
+    if (cases[k].expect == STOPS) {
+      problems[k] = CheckStopped(install.Run(StartScript()), cases[k].detail);
+      return;
+    }
+    problems[k] = CheckRan(install.Run(PlayScript()), "GS_BATTLE");
+  });
+  for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(problems[k], "") << cases[k].name;
+}
+
+}  // namespace

@@ -93,6 +93,8 @@ Outcome BadInstall::Run(const std::string& script, int deadlineSeconds) const {
   // Everything the child needs is made before fork(): other threads of this process may hold locks.
   const std::string exe = root + "/tidewar-script", scriptPath = root + "/script.txt";
   const std::string outPath = root + "/stdout.txt", errPath = root + "/stderr.txt";
+  std::error_code ignored;
+  fs::remove(root + "/debug.txt", ignored);
   std::unique_lock<std::mutex> hold(g_forkLock);
   const pid_t child = fork();
   if (child == 0) {
@@ -127,6 +129,7 @@ Outcome BadInstall::Run(const std::string& script, int deadlineSeconds) const {
   }
   o.out = ReadAll(outPath);
   o.err = ReadAll(errPath);
+  o.debugLog = ReadAll(root + "/debug.txt");
   return o;
 }
 

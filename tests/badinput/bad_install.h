@@ -11,6 +11,7 @@ struct Outcome {
   int signal = 0;           // the signal that ended it, if one did
   bool timedOut = false;
   std::string out, err;
+  std::string debugLog;     // debug.txt, which the game writes in its folder
 };
 
 class BadInstall {

@@ -191,17 +191,9 @@ int32_t CGame::Battle() {
 
   if (stylusEvent == kStylusDown && PtInRect(&ingameMenuStrip.hitRect, stylusPos)) {
     stylusEvent = 0;
-    ingameMenuStrip.frame = 2;
-    ingameMenuStrip.countdown = 10;
+    PressButton(ingameMenuStrip, 10);
   }
-  if (ingameMenuStrip.frame == 2) {
-    if (ingameMenuStrip.countdown > 0) {
-      ingameMenuStrip.countdown -= 1;
-    } else {
-      ingameMenuStrip.frame = 1;
-      state = GS_MAIN_MENU;
-    }
-  }
+  if (ButtonPressEnds(ingameMenuStrip)) state = GS_MAIN_MENU;
 
   // The next button leaves downwards, then the menu button returns.
   if (nextButtonY < BackHeight(*this)) {

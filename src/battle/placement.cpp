@@ -192,15 +192,12 @@ int32_t CGame::Placement() {
   // The menu and next buttons stand at the same place: one tap presses both.
   if (Tapped(*this, ingameNextStrip.hitRect)) {
     Click(*this);
-    ingameMenuStrip.frame = 2;
-    ingameMenuStrip.countdown = kButtonFrames;
-    ingameNextStrip.frame = 2;
-    ingameNextStrip.countdown = kButtonFrames;
+    PressButton(ingameMenuStrip, kButtonFrames);
+    PressButton(ingameNextStrip, kButtonFrames);
     stylusEvent = 0;
   } else if (Tapped(*this, rotateStrip.hitRect)) {
     Click(*this);
-    rotateStrip.frame = 2;
-    rotateStrip.countdown = kButtonFrames;
+    PressButton(rotateStrip, kButtonFrames);
     stylusEvent = 0;
   }
 
@@ -229,24 +226,10 @@ int32_t CGame::Placement() {
     }
   }
 
-  if (rotateStrip.frame == 2) {
-    if (rotateStrip.countdown > 0) {
-      rotateStrip.countdown -= 1;
-    } else {
-      TurnSelectedShips(*this);
-      rotateStrip.frame = 1;
-    }
-  }
+  if (ButtonPressEnds(rotateStrip)) TurnSelectedShips(*this);
   display.DrawStripFrame(rotateStrip.x, rotateStrip.y, rotateStrip, 255, 0, rotateStrip.frame);
 
-  if (ingameMenuStrip.frame == 2) {
-    if (ingameMenuStrip.countdown > 0) {
-      ingameMenuStrip.countdown -= 1;
-    } else {
-      state = GS_MAIN_MENU;
-      ingameMenuStrip.frame = 1;
-    }
-  }
+  if (ButtonPressEnds(ingameMenuStrip)) state = GS_MAIN_MENU;
 
   HandleSoundSwitch(1, 10);
 
@@ -261,10 +244,7 @@ int32_t CGame::Placement() {
       display.DrawStripFrame(ingameNextStrip.x, nextButtonY, ingameNextStrip, 255, 0, 1);
       if (nextButtonY > ingameNextStrip.y) nextButtonY -= 1;
     }
-    if (ingameNextStrip.frame == 2) {
-      if (ingameNextStrip.countdown > 0) ingameNextStrip.countdown -= 1;
-      else StartBattle(*this);
-    }
+    if (ButtonPressEnds(ingameNextStrip)) StartBattle(*this);
   }
 
   DrawTicker();

@@ -44,14 +44,7 @@ int32_t CGame::HelpScreen() {
     return 0;
   }
 
-  if (helpMenuStrip.frame == 2) {
-    if (helpMenuStrip.countdown != 0) {
-      helpMenuStrip.countdown -= 1;
-    } else {
-      helpMenuStrip.frame = 1;
-      state = GS_MAIN_MENU;
-    }
-  }
+  if (ButtonPressEnds(helpMenuStrip)) state = GS_MAIN_MENU;
 
   bool nextRequest = false, previousRequest = false;
   if (stylusEvent == 513 && PtInRect(&helpSwitchStrip.hitRect, stylusPos)) {
@@ -73,8 +66,7 @@ int32_t CGame::HelpScreen() {
     }
   } else if (keyA || keyB || (stylusEvent == 513 && PtInRect(&helpMenuStrip.hitRect, stylusPos))) {
     if (soundOn) samples[0].Play();
-    helpMenuStrip.frame = 2;
-    helpMenuStrip.countdown = kMenuPressFrames;
+    PressButton(helpMenuStrip, kMenuPressFrames);
     inputDelay = kMenuPressDelay;
   }
   return 0;

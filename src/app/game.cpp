@@ -7,6 +7,14 @@
 namespace {
 constexpr uint32_t kFrameMs = 33;
 constexpr uint32_t kFrameCounterMax = 10000;
+
+// The playground's cells and their screen rectangles go with the game; both ways out release them.
+void ReleaseCells(CPlayground& board) {
+  delete[] board.cellRects;
+  delete[] board.cells;
+  board.cellRects = nullptr;
+  board.cells = nullptr;
+}
 }  // namespace
 
 const char* GameStateName(int32_t state) {
@@ -91,10 +99,7 @@ CGame::~CGame() {
   WaitForSingleObject(audioThread, 100);
   display.Close();
   state = GS_SETUP;
-  delete[] board.cellRects;
-  delete[] board.cells;
-  board.cellRects = nullptr;
-  board.cells = nullptr;
+  ReleaseCells(board);
 }
 
 int32_t CGame::Tick() {
@@ -163,8 +168,5 @@ void CGame::Shutdown() {
   CSoundSystem::Instance();
   CSoundSystem::Instance()->Shutdown();
   state = GS_SETUP;
-  delete[] board.cellRects;
-  delete[] board.cells;
-  board.cellRects = nullptr;
-  board.cells = nullptr;
+  ReleaseCells(board);
 }

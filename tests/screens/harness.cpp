@@ -117,15 +117,6 @@ std::string DumpString(const std::string& json, const std::string& key) {
   return json.substr(start, json.find('"', start) - start);
 }
 
-int ColourDistance(uint32_t a, uint32_t b) {
-  int best = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int d = std::abs(int((a >> shift) & 255) - int((b >> shift) & 255));
-    if (d > best) best = d;
-  }
-  return best;
-}
-
 const std::u16string kSmallSet =
     u" ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.!?*[]()@#,:/\\=%<>-+0123456789";
 const std::u16string kBigSet =

@@ -45,9 +45,6 @@ std::string ReadText(const std::string& path);
 int64_t DumpInt(const std::string& json, const std::string& key);
 std::string DumpString(const std::string& json, const std::string& key);
 
-// Colour distance: the largest difference of the three channels.
-int ColourDistance(uint32_t a, uint32_t b);
-
 // A bitmap font read the way the graphics library reads it: row 0 marks each glyph's first column in red.
 struct Font {
   Image image;

@@ -108,15 +108,6 @@ Image Strip(const std::vector<Image>& frames)
     return img;
 }
 
-Image Crop(const Image& src, int x, int y, int w, int h)
-{
-    Image img(w, h);
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            img.at(i, j) = src.at(x + i, y + j);
-    return img;
-}
-
 void Paste(Image& dst, const Image& src, int x, int y)
 {
     for (int j = 0; j < src.h; ++j) {

@@ -42,8 +42,6 @@ Image Flatten(const Canvas& c);
 Image ColourOverAlpha(const Canvas& c);
 // Side by side strip of equally sized frames.
 Image Strip(const std::vector<Image>& frames);
-// Copy of part of an image.
-Image Crop(const Image& src, int x, int y, int w, int h);
 void Paste(Image& dst, const Image& src, int x, int y);
 
 bool WritePng(const Image& img, const std::string& path);

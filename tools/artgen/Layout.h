@@ -22,7 +22,6 @@ constexpr int kSeaX = 8, kSeaY = 156;
 constexpr int kTickerY = 275;        // the status line; its band is rows 270..289
 constexpr int kMenuTextX = 105;
 constexpr int kMenuTextY[4] = {145, 175, 205, 235};
-constexpr int kMenuTapLeft = 81, kMenuTapRight = 149;
 constexpr Rect kHourglass{114, 145, 140, 180};
 constexpr Rect kHelpBox{25, 25, 210, 260};
 constexpr int kHelpCounterX = 128, kHelpCounterY = 270;

@@ -36,8 +36,6 @@ struct GapiAccess {
   // An image of exactly `r` (inside the surface) over the plain or the keyed pixels; the caller unrefs it.
   static pixman_image_t* View(CGapiSurface& s, bool keyed, const RECT& r);
   static void Touch(CGapiSurface& s) { s.Touch(); }
-  static uint64_t Stamp(const CGapiSurface& s) { return s.stamp; }
-  static bool HasKey(const CGapiSurface& s) { return s.hasColorKey; }
   // The rectangle drawing may touch: the surface, narrowed by its clipper when one is set.
   static RECT ClipBounds(const CGapiSurface& s);
 

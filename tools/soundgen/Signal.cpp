@@ -31,29 +31,35 @@ CBiquad Make(float b0, float b1, float b2, float a0, float a1, float a2)
     return f;
 }
 
+// The cookbook filters' shared terms: the cosine of the corner's angle and
+// the bandwidth term alpha.
+struct Corner {
+    float c, alpha;
+};
+
+Corner CornerOf(float rate, float freq, float q)
+{
+    const float w = 2.0f * kPi * freq / rate;
+    return Corner{std::cos(w), std::sin(w) / (2.0f * q)};
+}
+
 } // namespace
 
 CBiquad CBiquad::LowPass(float rate, float freq, float q)
 {
-    const float w = 2.0f * kPi * freq / rate;
-    const float alpha = std::sin(w) / (2.0f * q);
-    const float c = std::cos(w);
+    const auto [c, alpha] = CornerOf(rate, freq, q);
     return Make((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha);
 }
 
 CBiquad CBiquad::HighPass(float rate, float freq, float q)
 {
-    const float w = 2.0f * kPi * freq / rate;
-    const float alpha = std::sin(w) / (2.0f * q);
-    const float c = std::cos(w);
+    const auto [c, alpha] = CornerOf(rate, freq, q);
     return Make((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
 }
 
 CBiquad CBiquad::BandPass(float rate, float freq, float q)
 {
-    const float w = 2.0f * kPi * freq / rate;
-    const float alpha = std::sin(w) / (2.0f * q);
-    const float c = std::cos(w);
+    const auto [c, alpha] = CornerOf(rate, freq, q);
     return Make(alpha, 0, -alpha, 1 + alpha, -2 * c, 1 - alpha);
 }
 

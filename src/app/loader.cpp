@@ -169,12 +169,12 @@ int32_t CGame::LoadAssets() {
   fontBigSelected->CreateFont(kBigSet, 0xff00ff, 0, nullptr);
   failed += LoadImage(fontCongratulations, "data\\congratulations.png");
   if (fontCongratulations->CreateFont(WTEXT("congratulis"), 0xff00ff, 0, nullptr) != 0) {
-    LoaderFailures().push_back("glyphs of data\\congratulations.png");
+    LoaderFailures().push_back("data\\congratulations.png (too few glyphs)");
     failed += 1;
   }
   failed += LoadImage(fontGameOver, "data\\game_over.png");
   if (fontGameOver->CreateFont(WTEXT("gameovr"), 0xff00ff, 0, nullptr) != 0) {
-    LoaderFailures().push_back("glyphs of data\\game_over.png");
+    LoaderFailures().push_back("data\\game_over.png (too few glyphs)");
     failed += 1;
   }
 

@@ -143,3 +143,17 @@ int32_t CheckSettings(CConfigFile& config, std::string& problem) {
   if (int32_t r = CheckHarbour(config, problem)) return r;
   return CheckPositions(config, problem);
 }
+
+int32_t CheckShipFrames(const CShip* ships, std::string& problem) {
+  problem.clear();
+  for (int i = 0; i < 5; ++i) {
+    const CSpriteStrip& strip = ships[i].aniStrip;
+    if (!strip.surface || strip.frameCount == 0) continue;   // a failed image is reported as such
+    const uint32_t width = strip.surface->GetWidth();
+    if (width / strip.frameCount == 0)
+      return Fail(problem, "\"animation_ships\" is " + std::to_string(strip.frameCount) +
+                               ", more frames than data\\" + kShipPrefixes[i] + "_ani.png has pixels across (" +
+                               std::to_string(width) + ")");
+  }
+  return 0;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/playground.h"
 #include "util/ConfigFile.h"
 
 // The start-up failure code for settings that were read but cannot be played.
@@ -26,3 +27,8 @@ constexpr int32_t kMaxCoordinate = 32767;
 // 0 when the settings can be played; otherwise INIT_SETTINGS_UNPLAYABLE, and `problem` names the key
 // and what is wrong with its value, in one line.
 int32_t CheckSettings(CConfigFile& config, std::string& problem);
+
+// Once the images are in: every ship's animation strip, cut into "animation_ships" frames, gives frames
+// at least one pixel wide, without which a ship in the harbour can be neither seen nor picked up.
+// `ships` is the player's fleet by type. 0, or INIT_SETTINGS_UNPLAYABLE with `problem` set.
+int32_t CheckShipFrames(const CShip* ships, std::string& problem);

@@ -80,6 +80,10 @@ int32_t CGame::Init(HWND window) {
     g_failedStep = StartupStep::Assets;
     return result;
   }
+  if (int32_t unplayable = CheckShipFrames(ships, g_settingsProblem)) {
+    g_failedStep = StartupStep::Settings;
+    return unplayable;
+  }
 
   helpPage = 0;
   COpponent::Instance()->SetSize(board.size);

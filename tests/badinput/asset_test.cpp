@@ -132,9 +132,9 @@ std::vector<Case> Cases() {
        "cannot load data\\hourglas.png"},
       {"end-screen font with too few glyphs",
        Replace("data/congratulations.png", [] { return FontWithGlyphs("data/congratulations.png", 4); }), STOPS,
-       "glyphs of data\\congratulations.png"},
+       "1 image failed to load: data\\congratulations.png (too few glyphs)"},
       {"game-over font with one glyph", Replace("data/game_over.png", [] { return FontWithGlyphs("data/game_over.png", 1); }),
-       STOPS, "glyphs of data\\game_over.png"},
+       STOPS, "1 image failed to load: data\\game_over.png (too few glyphs)"},
       // The menu and battle fonts' creation is not counted: the game runs and leaves out what it cannot draw.
       {"small font with too few glyphs", Replace("data/font_small.png", [] { return FontWithGlyphs("data/font_small.png", 10); }),
        RUNS, ""},
@@ -169,10 +169,12 @@ TEST(BadAssets, EachRunsOrStopsWithOneLine) {
     BadInstall install;
     cases[k].prepare(install);
     if (cases[k].expect == STOPS) {
-      problems[k] = CheckStopped(install.Run(StartScript()), cases[k].detail);
+      const Outcome o = install.Run(StartScript());
+      problems[k] = CheckStopped(o, cases[k].detail);
       return;
     }
-    problems[k] = CheckRan(install.Run(PlayScript()), "GS_BATTLE");
+    const Outcome o = install.Run(PlayScript());
+    problems[k] = CheckRan(o, "GS_BATTLE");
   });
   for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(problems[k], "") << cases[k].name;
 }

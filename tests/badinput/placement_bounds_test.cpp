@@ -35,7 +35,7 @@ class PlacementBounds : public testing::TestWithParam<uint32_t> {};
 
 TEST_P(PlacementBounds, ComputerPlacesItsWholeFleetEveryTime) {
   COpponent* opponent = COpponent::Instance();
-  for (int game = 0; game < 300; ++game) {
+  for (int game = 0; game < 1000; ++game) {
     // The placement seeds itself from the clock: each game a different tick.
     HeadlessHost().Advance(7);
     opponent->SetSize(GetParam());

@@ -3,6 +3,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
+
 HWND GameTest::window = nullptr;
 bool GameTest::ready = false;
 
@@ -19,7 +22,8 @@ class WorkFolder : public ::testing::Environment {
     }
   }
   void TearDown() override {
-    if (!folder.empty()) std::system(("rm -rf '" + folder + "'").c_str());
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
   }
   std::string folder;
 };

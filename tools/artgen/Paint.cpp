@@ -43,10 +43,13 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
-void FillWith(cairo_t* cr, cairo_pattern_t* pattern)
+void FillWith(cairo_t* cr, cairo_pattern_t* pattern, bool keepPath)
 {
     cairo_set_source(cr, pattern);
-    cairo_fill(cr);
+    if (keepPath)
+        cairo_fill_preserve(cr);
+    else
+        cairo_fill(cr);
     cairo_pattern_destroy(pattern);
 }
 
@@ -72,9 +75,7 @@ void SteelPanel(cairo_t* cr, double x, double y, double w, double h, double r, u
     AddStop(g, 0, s(0x8d99a4));
     AddStop(g, 0.45, s(0x5d6975));
     AddStop(g, 1, s(0x3c4651));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillWith(cr, g, true);
     cairo_clip(cr);
     // brushing
     Rng rng(seed);
@@ -107,9 +108,7 @@ void BrassPlate(cairo_t* cr, double x, double y, double w, double h, double r)
     AddStop(g, 0.35, 0xd6a94b);
     AddStop(g, 0.6, 0x9c6c22);
     AddStop(g, 1, 0xe0b65c);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillWith(cr, g, true);
     SetRgb(cr, 0x3b2508, 0.9);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);

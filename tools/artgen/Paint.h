@@ -8,8 +8,9 @@
 namespace artgen {
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
-// Fills the current path with `pattern` and releases the pattern.
-void FillWith(cairo_t* cr, cairo_pattern_t* pattern);
+// Fills the current path with `pattern` and releases the pattern; `keepPath` leaves the path for a
+// stroke to follow.
+void FillWith(cairo_t* cr, cairo_pattern_t* pattern, bool keepPath = false);
 // Brushed steel panel with a bevelled rim.
 void SteelPanel(cairo_t* cr, double x, double y, double w, double h, double r, uint64_t seed, double shade = 1.0);
 // Polished brass frame or plate.

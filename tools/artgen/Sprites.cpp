@@ -84,9 +84,7 @@ Image ButtonFrame(int w, int h, const char* label, bool pressed, const Icon& ico
     } else {
         AddStop(g, 0, 0xfbe7a1); AddStop(g, 0.45, 0xd6a94b); AddStop(g, 0.55, 0xb0802e); AddStop(g, 1, 0x7a521a);
     }
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillWith(cr, g, true);
     SetRgb(cr, 0x2a1806);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
@@ -177,9 +175,7 @@ Image HelpArrows(const StripPlace& s)
         RoundedRect(cr, x0, 0.5, w, s.frameH - 1, 6);
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, s.frameH);
         AddStop(g, 0, 0xfbe7a1); AddStop(g, 0.5, 0xc08a36); AddStop(g, 1, 0x7a521a);
-        cairo_set_source(cr, g);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(g);
+        FillWith(cr, g, true);
         SetRgb(cr, 0x2a1806);
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "util/Decimal.h"
+
 namespace {
 
 const char* const kShipPrefixes[5] = {"aircraft", "battleship", "frigate", "submarine", "minesweeper"};
@@ -15,10 +17,21 @@ const char* const kStripPrefixes[8] = {"mainmenu_animation_button", "mainmenu_an
 // The ships in the harbour are drawn at this scale at most (per cent): ten times their size.
 constexpr int32_t kMaxStartScale = 1000;
 
-bool Present(const CConfigFile& config, const std::string& key) {
+// One scan of the pairs answers both whether a key is present and the value the getters would store
+// (the last match, read as a decimal number; unsigned readers store the same 32 bits).
+bool Lookup(const CConfigFile& config, const std::string& key, int32_t& value) {
+  bool found = false;
   for (const CConfigFile::Pair& pair : config.pairs)
-    if (pair.key.find(key.c_str()) != CConfigFile::Text::npos) return true;
-  return false;
+    if (pair.key.find(key.c_str()) != CConfigFile::Text::npos) {
+      found = true;
+      value = Mivo::ReadDecimal(pair.value.c_str());
+    }
+  return found;
+}
+
+bool Present(const CConfigFile& config, const std::string& key) {
+  int32_t ignored = 0;
+  return Lookup(config, key, ignored);
 }
 
 std::string Quoted(const std::string& key) { return "\"" + key + "\""; }
@@ -32,14 +45,18 @@ int32_t Missing(std::string& problem, const std::string& key, const std::string&
   return Fail(problem, Quoted(key) + " is missing; " + why);
 }
 
-// A position, read as the loader reads it; a missing one stays 0, which is on the screen.
-int32_t CheckPosition(CConfigFile& config, std::string& problem, const std::string& key) {
-  int32_t value = 0;
-  config.GetValue(key, &value);
+int32_t CheckCoordinate(std::string& problem, const std::string& key, int32_t value) {
   if (value < -kMaxCoordinate || value > kMaxCoordinate)
     return Fail(problem, Quoted(key) + " is " + std::to_string(value) + "; a position lies within " +
                              std::to_string(-kMaxCoordinate) + " to " + std::to_string(kMaxCoordinate));
   return 0;
+}
+
+// A position, read as the loader reads it; a missing one stays 0, which is on the screen.
+int32_t CheckPosition(CConfigFile& config, std::string& problem, const std::string& key) {
+  int32_t value = 0;
+  Lookup(config, key, value);
+  return CheckCoordinate(problem, key, value);
 }
 
 int32_t CheckPositions(CConfigFile& config, std::string& problem) {
@@ -107,14 +124,16 @@ int32_t CheckPlayground(CConfigFile& config, std::string& problem, uint32_t& fie
   for (uint32_t r = 0; r < fields; ++r) {
     for (const char* end : {"min_y", "max_y"}) {
       std::snprintf(key, sizeof key, "playground_%u_%s", r, end);
-      if (!Present(config, key)) return Missing(problem, key, why);
-      if (int32_t bad = CheckPosition(config, problem, key)) return bad;
+      int32_t value = 0;
+      if (!Lookup(config, key, value)) return Missing(problem, key, why);
+      if (int32_t bad = CheckCoordinate(problem, key, value)) return bad;
     }
     for (uint32_t c = 0; c < fields; ++c)
       for (const char* end : {"min_x", "max_x"}) {
         std::snprintf(key, sizeof key, "playground_%u_%u_%s", r, c, end);
-        if (!Present(config, key)) return Missing(problem, key, why);
-        if (int32_t bad = CheckPosition(config, problem, key)) return bad;
+        int32_t value = 0;
+        if (!Lookup(config, key, value)) return Missing(problem, key, why);
+        if (int32_t bad = CheckCoordinate(problem, key, value)) return bad;
       }
   }
   return 0;

@@ -86,6 +86,15 @@ std::vector<Case> Cases() {
       {"binary garbage", Settings([] { return Garbage(64 << 10, 7); }), STOPS, "\"playground_fields\" is missing"},
       {"garbage after the settings", Settings([&] { return g + Garbage(256 << 10, 9); }), RUNS, "GS_BATTLE"},
       {"CR LF line ends", Settings([&] { return CrLf(g); }), RUNS, "GS_BATTLE"},
+      {"CR line ends only", Settings([&] {
+         std::string t = g;
+         for (char& c : t)
+           if (c == '\n') c = '\r';
+         return t;
+       }),
+       STOPS, "\"playground_fields\" is missing"},
+      // The display's reader takes the mark for part of the first line's key, so "width" reads as 0.
+      {"UTF-8 byte order mark", Settings([&] { return "\xEF\xBB\xBF" + g; }), STOPS, "\"width\" and \"height\" in"},
       {"no line feed after the last line", Settings([&] { return g + "bpp=16;"; }), RUNS, "GS_BATTLE"},
       {"zero byte in the middle", Settings([&] { return g.substr(0, g.size() / 2) + '\0' + g.substr(g.size() / 2); }),
        STOPS, "is missing"},

@@ -99,7 +99,8 @@ std::string CGame::DescribeStartupFailure(int32_t code) {
     case StartupStep::WrongState:
       return "start-up ran a second time (error " + Hex(code) + ")";
     case StartupStep::Settings:
-      if (code == INIT_SETTINGS_UNPLAYABLE) return "the settings file " + settings + " cannot be played: " + g_settingsProblem;
+      if (code == INIT_SETTINGS_UNPLAYABLE)
+        return "the settings file " + settings + " cannot be played: " + g_settingsProblem;
       return "cannot read the settings file " + settings + " (error " + Hex(code) + ")";
     case StartupStep::Display:
       if (code == INIT_SETTINGS_FAILED)

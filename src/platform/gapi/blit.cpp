@@ -111,11 +111,6 @@ int32_t CGapiSurface::Blt(const RECT* destRect, CGapiSurface* source, const RECT
     return 0;
   }
 
-  // Sample from a view of exactly the source rectangle, so neither filter can reach a neighbouring
-  // strip frame or the alpha half below the colour half.
-  pixman_image_t* view = GapiAccess::View(*source, keyed, sr);
-  if (!view) return GDERR_OUTOFMEMORY;
-
   // Maps destination-rectangle coordinates to view coordinates: scale the rectangle onto the source,
   // turned clockwise on screen by `angle` about the rectangle's centre.
   const double kx = double(sw) / double(dw), ky = double(sh) / double(dh);
@@ -134,6 +129,39 @@ int32_t CGapiSurface::Blt(const RECT* destRect, CGapiSurface* source, const RECT
   ft.m[2][2] = 1;
   pixman_transform_t t;
   pixman_transform_from_pixman_f_transform(&t, &ft);
+
+  // A plain turn (no key, nearest pixel) is a copy of whatever lands inside the source rectangle.
+  // pixman has no fast path for turned images; this loop samples exactly as its nearest filter does
+  // (pixel centres, the same fixed-point steps) at a fraction of the cost: the radar sweep turns twice
+  // a frame.
+  if (angle != 0 && !keyed && !(flags & GDBLT_STRETCH_SMOOTH)) {
+    const uint32_t* __restrict src = source->pixels.data() + int64_t(sr.top) * source->width + sr.left;
+    const int64_t srcStride = source->width, srcW = sw, srcH = sh;
+    const int64_t stepX = t.matrix[0][0], stepY = t.matrix[1][0];
+    // A turn reads the source along slanted lines, which the processor's prefetcher cannot follow;
+    // bring the rectangle in row by row first (a frame's sleep has usually pushed it out of the cache).
+    for (int64_t y = 0; y < srcH; ++y)
+      for (int64_t x = 0; x < srcW; x += 16) __builtin_prefetch(src + y * srcStride + x);
+    for (int32_t y = clip.top; y < clip.bottom; ++y) {
+      pixman_vector_t v = {{pixman_int_to_fixed(clip.left - dr.left) + pixman_fixed_1 / 2,
+                            pixman_int_to_fixed(y - dr.top) + pixman_fixed_1 / 2, pixman_fixed_1}};
+      if (!pixman_transform_point_3d(&t, &v)) continue;
+      int64_t vx = int64_t(v.vector[0]) - pixman_fixed_e, vy = int64_t(v.vector[1]) - pixman_fixed_e;
+      uint32_t* __restrict row = pixels.data() + int64_t(y) * width;
+      for (int32_t x = clip.left, end = clip.right; x < end; ++x, vx += stepX, vy += stepY) {
+        const int64_t sx = vx >> 16, sy = vy >> 16;
+        if (uint64_t(sx) < uint64_t(srcW) && uint64_t(sy) < uint64_t(srcH)) row[x] = src[sy * srcStride + sx];
+      }
+    }
+    Touch();
+    return 0;
+  }
+
+  // Sample from a view of exactly the source rectangle, so neither filter can reach a neighbouring
+  // strip frame or the alpha half below the colour half.
+  pixman_image_t* view = GapiAccess::View(*source, keyed, sr);
+  if (!view) return GDERR_OUTOFMEMORY;
+
   pixman_image_set_transform(view, &t);
   pixman_image_set_filter(view, (flags & GDBLT_STRETCH_SMOOTH) ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
                           nullptr, 0);

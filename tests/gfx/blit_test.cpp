@@ -1,4 +1,10 @@
 // Blits and fills pixel by pixel: colour key, opacity, clipping, scaling, rotation, alpha blending.
+#include <pixman.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
 #include "gfx_test_support.h"
 
 using namespace gfxtest;
@@ -207,6 +213,49 @@ TEST(Blt, TurnedImageLeavesTheCornersItDoesNotReach) {
   EXPECT_EQ(dst.PixelAt(19, 19), kBack);
   EXPECT_EQ(dst.PixelAt(10, 10), 0x00ff00u);
   EXPECT_EQ(dst.PixelAt(10, 0), 0x00ff00u);
+}
+
+// A plain turn is drawn without pixman's general path; it must pick exactly the pixels pixman's nearest
+// filter picks, at any angle, for a source rectangle inside a bigger image and a clipped destination.
+TEST(Blt, PlainTurnSamplesTheSamePixelsAsPixman) {
+  constexpr int kW = 37, kH = 29;
+  CGapiSurface src(nullptr);
+  Fill(src, kW, kH, 0);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) Set(src, x, y, uint32_t(x * 2654435761u ^ y * 40503u) & 0xffffff);
+  const RECT sr{3, 2, 33, 27};    // a 30 x 25 rectangle of the image
+  const RECT dr{-4, 5, 27, 31};   // scaled a little, partly off the destination's left edge
+  for (int32_t angle : {100, 1234, 4500, 9000, 13050, 27000, 33300}) {
+    SCOPED_TRACE(angle);
+    CGapiSurface ours(nullptr);
+    Fill(ours, 40, 40, kBack);
+    GDBLTFX fx = {};
+    fx.rotation = angle;
+    ASSERT_EQ(ours.Blt(&dr, &src, &sr, GDBLT_ROTATIONANGLE, &fx), 0);
+
+    // The same turn through pixman itself.
+    std::vector<uint32_t> ref(40 * 40, kBack), view(size_t(30 * 25));
+    for (int y = 0; y < 25; ++y)
+      for (int x = 0; x < 30; ++x) view[size_t(y * 30 + x)] = src.PixelAt(3 + x, 2 + y);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, 40, 40, ref.data(), 40 * 4);
+    pixman_image_t* img = pixman_image_create_bits(PIXMAN_x8r8g8b8, 30, 25, view.data(), 30 * 4);
+    const double kx = 30.0 / 31.0, ky = 25.0 / 26.0, a = angle * (std::numbers::pi / 18000.0);
+    const double c = std::cos(a), s = std::sin(a), hx = 31 / 2.0, hy = 26 / 2.0;
+    pixman_f_transform ft = {{{kx * c, kx * s, 30 / 2.0 - kx * (c * hx + s * hy)},
+                              {-ky * s, ky * c, 25 / 2.0 - ky * (-s * hx + c * hy)},
+                              {0, 0, 1}}};
+    pixman_transform_t t;
+    pixman_transform_from_pixman_f_transform(&t, &ft);
+    pixman_image_set_transform(img, &t);
+    pixman_image_set_filter(img, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_image_composite32(PIXMAN_OP_OVER, img, nullptr, dst, 4, 0, 0, 0, 0, 5, 27, 26);
+    pixman_image_unref(img);
+    pixman_image_unref(dst);
+    int differ = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) differ += (ours.PixelAt(x, y) != (ref[size_t(y * 40 + x)] & 0xffffff));
+    EXPECT_EQ(differ, 0);
+  }
 }
 
 TEST(AlphaBltFast, BlendsByTheGreyLevelOfTheAlphaRectangle) {

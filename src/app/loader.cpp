@@ -151,14 +151,23 @@ int32_t CGame::LoadAssets() {
   WriteDebugLog("play fx_main");
   music.Start();
 
+  // A strip: its image, then its keys in the order x, y, n.
+  auto loadStrip = [&](CSpriteStrip& strip, const char* file, const char* prefix) {
+    failed += LoadImage(strip.surface, file);
+    ReadStripKeys(config, strip, prefix);
+  };
+  // A button: a strip with its hit rectangle, at rest on frame 1.
+  auto loadButton = [&](CSpriteStrip& strip, const char* file, const char* prefix) {
+    loadStrip(strip, file, prefix);
+    SetButtonRect(strip);
+    strip.frame = 1;
+  };
+
   // Main menu.
   failed += LoadImage(mainMenuSurface, "data\\mainmenu.png");
-  failed += LoadImage(menuButtonStrip.surface, "data\\mainmenu_animation_button.png");
-  ReadStripKeys(config, menuButtonStrip, "mainmenu_animation_button");
-  failed += LoadImage(menuButtonsStrip.surface, "data\\mainmenu_animation_buttons.png");
-  ReadStripKeys(config, menuButtonsStrip, "mainmenu_animation_buttons");
-  failed += LoadImage(menuNumbersStrip.surface, "data\\mainmenu_animation_numbers.png");
-  ReadStripKeys(config, menuNumbersStrip, "mainmenu_animation_numbers");
+  loadStrip(menuButtonStrip, "data\\mainmenu_animation_button.png", "mainmenu_animation_button");
+  loadStrip(menuButtonsStrip, "data\\mainmenu_animation_buttons.png", "mainmenu_animation_buttons");
+  loadStrip(menuNumbersStrip, "data\\mainmenu_animation_numbers.png", "mainmenu_animation_numbers");
 
   // Fonts. Only the two end-screen fonts' creation counts towards the result, as it always has.
   failed += LoadImage(fontSmall, "data\\font_small.png");
@@ -180,31 +189,15 @@ int32_t CGame::LoadAssets() {
 
   // Help screen and placement buttons.
   failed += LoadImage(helpSurface, "data\\help.png");
-  failed += LoadImage(helpMenuStrip.surface, "data\\help_button_menu.png");
-  ReadStripKeys(config, helpMenuStrip, "help_animation_mainbutton");
-  SetButtonRect(helpMenuStrip);
-  helpMenuStrip.frame = 1;
-  failed += LoadImage(rotateStrip.surface, "data\\rotate.png");
-  ReadStripKeys(config, rotateStrip, "aniRotate");
-  SetButtonRect(rotateStrip);
-  rotateStrip.frame = 1;
-  failed += LoadImage(helpSwitchStrip.surface, "data\\help_button_next-prev.png");
-  ReadStripKeys(config, helpSwitchStrip, "help_animation_switch");
+  loadButton(helpMenuStrip, "data\\help_button_menu.png", "help_animation_mainbutton");
+  loadButton(rotateStrip, "data\\rotate.png", "aniRotate");
+  loadStrip(helpSwitchStrip, "data\\help_button_next-prev.png", "help_animation_switch");
   SetButtonRect(helpSwitchStrip);   // its frame is the help screen's to set
 
   // In-game buttons; "menu" and "next" share one place on the screen.
-  failed += LoadImage(ingameMenuStrip.surface, "data\\menu_ingame.png");
-  ReadStripKeys(config, ingameMenuStrip, "ingamemenu_animation_button");
-  SetButtonRect(ingameMenuStrip);
-  ingameMenuStrip.frame = 1;
-  failed += LoadImage(ingameNextStrip.surface, "data\\next_ingame.png");
-  ReadStripKeys(config, ingameNextStrip, "ingamemenu_animation_button");
-  SetButtonRect(ingameNextStrip);
-  ingameNextStrip.frame = 1;
-  failed += LoadImage(soundButtonStrip.surface, "data\\sound_button.png");
-  ReadStripKeys(config, soundButtonStrip, "ingamesound_animation_button");
-  SetButtonRect(soundButtonStrip);
-  soundButtonStrip.frame = 1;
+  loadButton(ingameMenuStrip, "data\\menu_ingame.png", "ingamemenu_animation_button");
+  loadButton(ingameNextStrip, "data\\next_ingame.png", "ingamemenu_animation_button");
+  loadButton(soundButtonStrip, "data\\sound_button.png", "ingamesound_animation_button");
 
   // Battle screen.
   failed += LoadImage(ingameSurface, "data\\ingame.png");

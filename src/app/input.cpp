@@ -1,5 +1,5 @@
 // Stylus and key messages become input state that the next frame polls. While the computer takes its
-// turn in battle the player's input is ignored (the stylus code is still recorded).
+// turn in battle the player's input is ignored (the stylus code and key releases are still recorded).
 #include "app/game.h"
 
 namespace {
@@ -56,7 +56,9 @@ void CGame::OnStylus(StylusEvent* event) {
 }
 
 void CGame::OnKey(KeyEvent* event) {
-  if (opponentTurn != 0 && state == GS_BATTLE) return;
+  // While the computer shoots a press is ignored, but a release still counts: a key let go then must
+  // not stay held for the screens that follow.
+  if (opponentTurn != 0 && state == GS_BATTLE && event->code != kKeyUp) return;
 
   GDKEYLIST list = {};
   display.GetKeyList(&list);

@@ -85,6 +85,14 @@ void ComputerFires(CGame& game) {
   // A cell hit before: nothing; the computer chooses again in a later frame.
 }
 
+// The menu button has been tapped (this frame takes the tap, further down) or is counting down to
+// open the menu. The computer holds its fire then: a shot fired now would play behind the menu and be
+// left queued for whatever comes next.
+bool MenuButtonPressed(const CGame& game) {
+  return game.ingameMenuStrip.frame == 2 ||
+         (game.stylusEvent == kStylusDown && PtInRect(&game.ingameMenuStrip.hitRect, game.stylusPos));
+}
+
 }  // namespace
 
 int32_t CGame::Battle() {
@@ -163,7 +171,7 @@ int32_t CGame::Battle() {
       state = GS_QUIT;
       resumeState = GS_MAIN_MENU;
     }
-  } else if (opponentTurn == 1 && r == 0 && animQueue.empty()) {
+  } else if (opponentTurn == 1 && r == 0 && animQueue.empty() && !MenuButtonPressed(*this)) {
     ComputerFires(*this);
   }
 

@@ -44,6 +44,10 @@ void CGame::NewGame() {
   pulseRising = 0;
   aimVisible = aimX = aimY = 0;
   for (int i = 0; i < 15; ++i) letterPhase[i] = float(i) * -0.25f;
+  // Nothing of an earlier battle or placement carries over: no queued event, no button left pressed.
+  animQueue.clear();
+  ingameMenuStrip.frame = ingameNextStrip.frame = 1;
+  ingameMenuStrip.countdown = ingameNextStrip.countdown = 0;
   menuButtonY = ingameMenuStrip.y;
   nextButtonY = display.backBuffer ? int32_t(display.backBuffer->GetHeight()) : 0;
   state = resumeState = GS_PLACEMENT;

@@ -229,7 +229,12 @@ int32_t CGame::Placement() {
   if (ButtonPressEnds(rotateStrip)) TurnSelectedShips(*this);
   display.DrawStripFrame(rotateStrip.x, rotateStrip.y, rotateStrip, 255, 0, rotateStrip.frame);
 
-  if (ButtonPressEnds(ingameMenuStrip)) state = GS_MAIN_MENU;
+  if (ButtonPressEnds(ingameMenuStrip)) {
+    state = GS_MAIN_MENU;
+    // The tap pressed the next button too; with ships still in the harbour it was meant for the menu
+    // alone and must not start the battle once the fleet is placed later.
+    if (!allPlaced) ingameNextStrip.frame = 1;
+  }
 
   HandleSoundSwitch(1, 10);
 

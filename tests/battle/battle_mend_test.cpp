@@ -2,9 +2,11 @@
 // make it index outside a playground, divide by zero, lose a shot's result or loop for ever.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/winmain.h"
+#include "battle/battle_queue.h"
 #include "battle/opponent.h"
 #include "inprocess_game.h"
 
@@ -25,6 +27,9 @@ class BattleInProcess : public ::testing::Test {
     game.gridWidth = gridWidth;
     game.state = game.resumeState = GS_MAIN_MENU;
     game.animQueue.clear();
+    KeyEvent up = {257, 0};   // no key stays held into the next test
+    game.OnKey(&up);
+    game.keyEvent = 0;
   }
   bool WaitForPlayersTurn() {
     for (int k = 0; k < 2000 && !PlayerMayFire(); ++k) Frame(100);
@@ -33,6 +38,20 @@ class BattleInProcess : public ::testing::Test {
   std::vector<int32_t> ComputerCells() const {
     COpponent* opponent = COpponent::Instance();
     return std::vector<int32_t>(opponent->board.cells, opponent->board.cells + n * n);
+  }
+  // The first cell of the computer's playground that holds `code`, or -1.
+  int32_t FirstComputerCell(int32_t code) const {
+    for (int32_t k = 0; k < n * n; ++k)
+      if (COpponent::Instance()->GetCell(k) == code) return k;
+    return -1;
+  }
+  void TapMenuButton() {
+    const RECT& menu = game.ingameMenuStrip.hitRect;
+    Tap(menu.left + 2, menu.top + 2);
+  }
+  // Frames until the state leaves `from`, at most `limit`.
+  void FramesWhile(GameState from, int limit, uint32_t extraMs = 0) {
+    for (int k = 0; k < limit && game.state == from; ++k) Frame(extraMs);
   }
   // Into the placement, with taps counting.
   bool StartPlacement() {
@@ -144,5 +163,111 @@ TEST_F(BattleInProcess, ATurnWithNoRoomLeavesTheShipUnturned) {
   EXPECT_EQ(carrier.row, row);
   for (int32_t r = row - 5; r <= row; ++r) EXPECT_EQ(game.board.cells[r * n + col], 6);
 }
+
+// Holding A while firing and letting go while the computer shoots must not leave A pressed: the menu
+// would take it as A on its highlighted item and start a new game (or quit) by itself.
+TEST_F(BattleInProcess, AKeyReleasedDuringTheComputersTurnIsNotPressedAtTheMenu) {
+  ASSERT_TRUE(PlayToBattle());
+  ASSERT_TRUE(WaitForPlayersTurn());
+  KeyEvent down = {256, VK_RETURN};
+  game.OnKey(&down);
+  ASSERT_EQ(game.keyA, 1);
+  // The player misses until the computer hits: its turn lasts while its hits play, and the key is
+  // let go then.
+  bool released = false;
+  for (int shot = 0; shot < 40 && !released; ++shot) {
+    ASSERT_TRUE(WaitForPlayersTurn());
+    const int32_t water = FirstComputerCell(CELL_WATER);
+    ASSERT_GE(water, 0);
+    Tap(RadarX(water), RadarY(water));
+    for (int k = 0; k < 400 && !released && !PlayerMayFire(); ++k) {
+      Frame(100);
+      if (game.opponentTurn == 1) {
+        KeyEvent up = {257, VK_RETURN};
+        game.OnKey(&up);
+        released = true;
+      }
+    }
+  }
+  ASSERT_TRUE(released) << "the computer never hit";
+  ASSERT_TRUE(WaitForPlayersTurn());
+  game.menuSelection = 0;   // PLAY highlighted
+  TapMenuButton();
+  Frames(30);
+  EXPECT_EQ(game.state, GS_MAIN_MENU);
+  EXPECT_EQ(game.resumeState, GS_BATTLE) << "the battle in progress is still there to resume";
+}
+
+// The menu button cuts the player's shot short; a miss hands the turn over, yet the computer must not
+// fire in the frames before the menu opens, and nothing of this battle may reach the next one.
+TEST_F(BattleInProcess, TheComputerNeverFiresBehindTheMenuAndANewGameStartsWithAnEmptyQueue) {
+  ASSERT_TRUE(PlayToBattle());
+  ASSERT_TRUE(WaitForPlayersTurn());
+  const int32_t water = FirstComputerCell(CELL_WATER);
+  ASSERT_GE(water, 0);
+  const std::vector<int32_t> playerCells(game.board.cells, game.board.cells + n * n);
+  Tap(RadarX(water), RadarY(water));
+  Frames(5);
+  ASSERT_FALSE(game.animQueue.empty()) << "the shot is under way";
+  TapMenuButton();
+  EXPECT_EQ(COpponent::Instance()->GetCell(water), CELL_MISS) << "the shot's result is kept";
+  for (int k = 0; k < 30 && game.state == GS_BATTLE; ++k) {
+    Frame(100);
+    EXPECT_TRUE(game.animQueue.empty()) << "frame " << k << " of the menu button's press";
+  }
+  ASSERT_EQ(game.state, GS_MAIN_MENU);
+  EXPECT_EQ(std::vector<int32_t>(game.board.cells, game.board.cells + n * n), playerCells);
+  Frame();
+  EXPECT_EQ(game.opponentTurn, 0) << "a resumed battle goes on with the player to fire";
+
+  // Whatever a battle left queued, a new game starts with only its own two announcements.
+  QueueBattleEvent(game, SAMPLE_HIT, 4000, ACTION_PLAYER_TURN, 0);
+  ASSERT_TRUE(PlayToBattle());
+  EXPECT_EQ(game.animQueue.size(), 2u);
+}
+
+// The menu and next buttons share one place, so a tap on the menu button presses both. Leaving for the
+// menu with ships still in the harbour must not leave the next button pressed for later.
+struct MenuTapInPlacementCase {
+  const char* name;
+  int32_t menuItemY;   // the item chosen to come back
+  bool pressLeftOver;  // the buttons still pressed when the menu shows, whatever pressed them
+};
+
+class MenuTapInPlacement : public BattleInProcess,
+                           public ::testing::WithParamInterface<MenuTapInPlacementCase> {};
+
+TEST_P(MenuTapInPlacement, NeverCountsAsReadyOnceTheFleetIsPlaced) {
+  ASSERT_TRUE(StartPlacement());
+  TapMenuButton();
+  FramesWhile(GS_PLACEMENT, 20);
+  ASSERT_EQ(game.state, GS_MAIN_MENU);
+  if (GetParam().pressLeftOver) {
+    PressButton(game.ingameMenuStrip, 10);
+    PressButton(game.ingameNextStrip, 10);
+  }
+  Tap(115, GetParam().menuItemY);
+  FramesWhile(GS_MAIN_MENU, 20);
+  FramesWhile(GS_NEW_GAME, 20);
+  ASSERT_EQ(game.state, GS_PLACEMENT);
+  Frames(10);
+  ASSERT_TRUE(PlaceFleetByTaps());
+  Frames(30);
+  EXPECT_EQ(game.state, GS_PLACEMENT) << "the battle waits for the next button";
+  Tap(game.ingameNextStrip.hitRect.left + 2, game.ingameNextStrip.hitRect.top + 2);
+  FramesWhile(GS_PLACEMENT, 40);
+  EXPECT_EQ(game.state, GS_BATTLE);
+}
+
+const MenuTapInPlacementCase kMenuTapInPlacementCases[] = {
+    {"ThenPlay", 152, false},
+    {"ThenResume", 182, false},
+    {"ThenPlayWithThePressLeftOver", 152, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Back, MenuTapInPlacement, ::testing::ValuesIn(kMenuTapInPlacementCases),
+                         [](const ::testing::TestParamInfo<MenuTapInPlacementCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -66,19 +66,25 @@ bool PlayerMayFire() {
          !effect && GetTickCount() - game.waitStart > game.waitMs;
 }
 
-bool PlayToBattle(uint32_t extraMs) {
-  Tap(115, 152, extraMs);   // PLAY
-  for (int k = 0; k < 20 && game.state != GS_PLACEMENT; ++k) Frame(extraMs);
-  if (game.state != GS_PLACEMENT) return false;
-  // Taps count once the pause left by the splash or the carrier's first drop has run out.
-  for (int k = 0; k < 60 && (k < 10 || game.countdown > 0); ++k) Frame(extraMs);
-  for (int i = 1; i < 5; ++i) {
+bool PlaceFleetByTaps(uint32_t extraMs) {
+  for (int i = 0; i < 5; ++i) {
+    if (!CFleetRules::IsInHarbour(game.ships, i)) continue;
     Tap(game.ships[i].tapRect.left, game.ships[i].tapRect.top, extraMs);
     Frames(8, extraMs);
   }
   Frames(2, extraMs);
   for (int i = 0; i < 5; ++i)
     if (CFleetRules::IsInHarbour(game.ships, i)) return false;
+  return true;
+}
+
+bool PlayToBattle(uint32_t extraMs) {
+  Tap(115, 152, extraMs);   // PLAY
+  for (int k = 0; k < 20 && game.state != GS_PLACEMENT; ++k) Frame(extraMs);
+  if (game.state != GS_PLACEMENT) return false;
+  // Taps count once the pause left by the splash or the carrier's first drop has run out.
+  for (int k = 0; k < 60 && (k < 10 || game.countdown > 0); ++k) Frame(extraMs);
+  if (!PlaceFleetByTaps(extraMs)) return false;
   Tap(game.ingameNextStrip.hitRect.left + 2, game.ingameNextStrip.hitRect.top + 2, extraMs);
   for (int k = 0; k < 40 && game.state != GS_BATTLE; ++k) Frame(extraMs);
   return game.state == GS_BATTLE;

@@ -14,6 +14,9 @@ void Stylus(int32_t code, int32_t x, int32_t y);
 void Tap(int32_t x, int32_t y, uint32_t extraMs = 0);   // down, a frame, up, a frame
 // True when the battle takes the player's next tap as a shot.
 bool PlayerMayFire();
+// In placement: taps every ship still in the harbour out onto the playground (each drops where it
+// lands); false when one stayed in the harbour.
+bool PlaceFleetByTaps(uint32_t extraMs = 0);
 // From the main menu through PLAY and the placement of the fleet by taps to the first battle frame;
 // false when a step did not happen.
 bool PlayToBattle(uint32_t extraMs = 0);

@@ -170,12 +170,14 @@ TEST_F(ScriptedGame, ResumeInTheMiddleOfThePlacementContinuesIt) {
   for (int i = 1; i < 3; ++i) s.Tap(layout.harbourX[i] + 6, layout.harbourY[i] + 12).Line("frames 8");
   s.Line("dump before.json").Tap(layout.menuX + 10, layout.menuY + 8).Line("until GS_MAIN_MENU 20");
   s.Line("frames 5").Tap(kResumeX, kResumeY).Line("until GS_PLACEMENT 30").Line("dump after.json");
-  // The menu tap also pressed the next button: once the fleet is complete the battle starts by itself.
+  // The menu tap pressed the next button too, but only the menu took it: once the fleet is complete
+  // the battle waits for the next button.
   for (int i = 3; i < 5; ++i) s.Tap(layout.harbourX[i] + 6, layout.harbourY[i] + 12).Line("frames 8");
-  s.Line("until GS_BATTLE 40");
+  s.Line("frames 30").Line("dump placed.json").StartBattle(layout);
   EXPECT_EQ(Run(s), "GS_BATTLE");
-  const Dump before = Read("before.json"), after = Read("after.json");
-  ASSERT_TRUE(before.ok && after.ok);
+  const Dump before = Read("before.json"), after = Read("after.json"), placed = Read("placed.json");
+  ASSERT_TRUE(before.ok && after.ok && placed.ok);
+  EXPECT_EQ(placed.state, "GS_PLACEMENT");
   EXPECT_EQ(after.resumeState, "GS_PLACEMENT");
   EXPECT_EQ(after.board, before.board);
   for (int i = 0; i < 5; ++i) {

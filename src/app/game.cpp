@@ -105,6 +105,7 @@ CGame::~CGame() {
 int32_t CGame::Tick() {
   const uint32_t t0 = GetTickCount();
   int32_t result = 0;
+  const GameState dispatched = state;
   switch (state) {
     case GS_SETUP: result = Init(nullptr); break;
     case GS_MAIN_MENU: result = MainMenu(); break;
@@ -116,6 +117,8 @@ int32_t CGame::Tick() {
     case GS_QUIT: return GS_QUIT;
     default: result = 0; break;
   }
+  if (state == GS_MAIN_MENU && dispatched != GS_MAIN_MENU)
+    menuKeysHeld = keyUp | keyDown | keyLeft | keyRight | keyA | keyB | keyC | keyStart | key1 | key2 | key3;
 
   // A frame lasts at least 33 ms of tick count. The wait sleeps until the deadline instead of
   // spinning, so an idle game does not keep a processor core busy.

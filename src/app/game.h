@@ -87,6 +87,9 @@ class CGame {
   int32_t applyShots = 0;
   HANDLE audioThread = nullptr;
   std::atomic<int32_t> audioStop;
+  // Keys held down when a screen's frame opened the main menu: they were pressed on that screen, so the
+  // menu ignores key presses (and their repeats) until a key is let go.
+  int32_t menuKeysHeld = 0;
   int32_t textRevert = 0;
   uint32_t textRevertStart = 0, revealBlink = 0;
 

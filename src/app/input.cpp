@@ -81,5 +81,6 @@ void CGame::OnKey(KeyEvent* event) {
     else if (event->virtualKey == 51) key3 = 1;
   } else if (event->code == kKeyUp) {
     for (int32_t* flag : flags) *flag = 0;   // any release clears every held key
+    menuKeysHeld = 0;
   }
 }

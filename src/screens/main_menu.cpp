@@ -90,6 +90,10 @@ int32_t CGame::MainMenu() {
   }
 
   if (keyEvent != 256) return 0;
+  if (menuKeysHeld) {
+    keyEvent = 0;   // still the press of the screen before, or its repeat
+    return 0;
+  }
   if (keyA) {
     switch (menuSelection) {
       case ITEM_PLAY: state = GS_NEW_GAME; break;

@@ -270,4 +270,51 @@ INSTANTIATE_TEST_SUITE_P(Back, MenuTapInPlacement, ::testing::ValuesIn(kMenuTapI
                            return std::string(info.param.name);
                          });
 
+// A key held down while the in-game menu button runs out belongs to the screen it was pressed on: the
+// main menu takes a key only once it has been let go and pressed again.
+struct HeldKeyIntoMenuCase {
+  const char* name;
+  bool fromBattle;   // else from the placement
+};
+
+class HeldKeyIntoMenu : public BattleInProcess, public ::testing::WithParamInterface<HeldKeyIntoMenuCase> {};
+
+TEST_P(HeldKeyIntoMenu, ActsOnlyOnceReleasedAndPressedAgain) {
+  if (GetParam().fromBattle) {
+    ASSERT_TRUE(PlayToBattle());
+    ASSERT_TRUE(WaitForPlayersTurn());
+  } else {
+    ASSERT_TRUE(StartPlacement());
+  }
+  const GameState from = game.state;
+  game.menuSelection = 3;   // EXIT highlighted
+  KeyEvent down = {256, VK_RETURN};
+  game.OnKey(&down);
+  TapMenuButton();
+  game.OnKey(&down);   // the key repeats while held
+  FramesWhile(from, 20);
+  ASSERT_EQ(game.state, GS_MAIN_MENU);
+  game.OnKey(&down);
+  Frames(5);
+  EXPECT_EQ(game.state, GS_MAIN_MENU) << "the held key did not choose EXIT";
+  EXPECT_EQ(game.resumeState, from) << "the game in progress is still there to resume";
+
+  KeyEvent up = {257, VK_RETURN};
+  game.OnKey(&up);
+  Frame();
+  game.OnKey(&down);
+  Frame();
+  EXPECT_EQ(game.state, GS_QUIT) << "a fresh press chooses the highlighted item";
+}
+
+const HeldKeyIntoMenuCase kHeldKeyIntoMenuCases[] = {
+    {"FromThePlacement", false},
+    {"FromTheBattle", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Menu, HeldKeyIntoMenu, ::testing::ValuesIn(kHeldKeyIntoMenuCases),
+                         [](const ::testing::TestParamInfo<HeldKeyIntoMenuCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 }  // namespace

@@ -28,7 +28,11 @@ int32_t CConfigFile::Load(const char* path) {
     }
     text.append(chunk, got);
   }
+  // A folder opens but does not read, nor does a file that fails under the read: report the file, not
+  // the keys start-up would then miss in it.
+  const bool unreadable = std::ferror(file) != 0;
   std::fclose(file);
+  if (unreadable) return 1;
 
   // Only text followed by a line feed is a line. The searches for "=" and ";" stay inside their line:
   // searching on to the end of the text made a file of a few million lines without them take minutes.

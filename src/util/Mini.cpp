@@ -18,6 +18,34 @@ bool IsDirectory(FILE* f) {
 
 bool OpenForWriting(FILE* f) { return (::fcntl(::fileno(f), F_GETFL) & O_ACCMODE) != O_RDONLY; }
 
+// An existing file for reading and writing, or for reading alone: an installed game's folder may not be
+// writable by its players, who can still read it; edits then fail. A folder is no file.
+FILE* OpenExisting(const String& path) {
+  FILE* f = OpenGameFile(path.ToChar(), WTEXT("r+"));
+  if (!f) f = OpenGameFile(path.ToChar(), WTEXT("r"));
+  if (f && IsDirectory(f)) {
+    std::fclose(f);
+    f = nullptr;
+  }
+  return f;
+}
+
+// The file as it stands now. A copy, a second object or another program may have rewritten it since we
+// last read it, and the C library would answer from the bytes it read then, even after a seek to the
+// start: an edit made from those would write the other change back out of the file. So every read and
+// every edit opens the file afresh by its name, which also finds a file that was replaced as a whole.
+// Should that fail (the file was removed), the stream we hold answers, its buffer dropped.
+FILE* Reopened(FILE* held, const String& path) {
+  FILE* now = OpenExisting(path);
+  if (!now) {
+    std::fflush(held);
+    std::fseek(held, 0, SEEK_SET);
+    return held;
+  }
+  std::fclose(held);
+  return now;
+}
+
 }  // namespace
 
 CMini::CMini() : file(nullptr) {}
@@ -43,25 +71,26 @@ CMini& CMini::operator=(const CMini& other) {
 CMini::~CMini() { Close(); }
 
 int CMini::Open(const unsigned short* path) {
-  if (!path) return 0;
+  // No path fails like any other failed open: whatever was open is closed.
+  if (!path) {
+    Close();
+    return 0;
+  }
   // A copy first: the path may be our own name, which Close empties.
   String wanted(path);
   if (file) Close();
-  FILE* f = OpenGameFile(wanted.ToChar(), WTEXT("r+"));
-  // An installed game's folder may not be writable by its players: read it anyway, edits then fail.
-  if (!f) f = OpenGameFile(wanted.ToChar(), WTEXT("r"));
+  FILE* f = OpenExisting(wanted);
   if (!f) return 0;
-  if (IsDirectory(f)) {
-    std::fclose(f);
-    return 0;
-  }
   file = f;
   name = wanted;
   return 1;
 }
 
 int CMini::Create(const unsigned short* path, int overwrite) {
-  if (!path) return 0;
+  if (!path) {
+    Close();
+    return 0;
+  }
   String wanted(path);
   if (file) Close();
   if (!overwrite) {
@@ -86,7 +115,7 @@ void CMini::Close() {
 
 String CMini::GetString(unsigned short* key) {
   if (!file || !key) return String();
-  std::fseek(file, 0, SEEK_SET);
+  file = Reopened(file, name);
   // Lines of up to 499 characters with their line feed; a longer one comes in pieces, each a line.
   char piece[500];
   while (std::fgets(piece, sizeof piece, file)) {
@@ -114,7 +143,9 @@ double CMini::GetDouble(unsigned short* key) { return GetString(key).ToDouble();
 double CMini::GetDouble(const unsigned short* key) { return GetString(key).ToDouble(); }
 
 int CMini::Set(const unsigned short* key, unsigned short* value, unsigned short* section) {
-  if (!file || !key || !Writable()) return 0;
+  if (!file || !key) return 0;
+  file = Reopened(file, name);
+  if (!Writable()) return 0;
   const unsigned short* val = value ? value : WTEXT("");
   String content(static_cast<void*>(file));
   String keyText(key);
@@ -174,7 +205,9 @@ int CMini::Set(const unsigned short* key, double value, unsigned short* section)
 }
 
 int CMini::NewSection(const unsigned short* section) {
-  if (!file || !section || !Writable()) return 0;
+  if (!file || !section) return 0;
+  file = Reopened(file, name);
+  if (!Writable()) return 0;
   String content(static_cast<void*>(file));
   if (content.Contains(section) < 1) {
     content += WTEXT("\n\n");

@@ -1,6 +1,7 @@
 // Mivo::CMini: a small key=value text file, optionally grouped under "[section]" lines, kept open while the
 // object is open. A key is answered from the first line that contains it anywhere, ignoring case; every
-// change rewrites the whole file and reopens it. A file the player may not write is opened read-only:
+// change rewrites the whole file and reopens it. Reads and edits work from the file as it stands, even
+// after a copy, another object or another program changed it. A file the player may not write is opened read-only:
 // reads work, edits leave it untouched. Results: 1 success, 0 failure.
 #pragma once
 #include <cstdio>

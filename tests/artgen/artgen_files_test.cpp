@@ -110,7 +110,7 @@ const char* const kImages[] = {
 const char* const kShips[5] = {"aircraft", "battleship", "frigate", "submarine", "minesweeper"};
 const int kSizes[5] = {6, 5, 4, 3, 2};
 
-TEST(ArtFiles, AllFortySixPicturesDecode)
+TEST(ArtFiles, EveryPictureTheGameLoadsDecodes)
 {
     EXPECT_EQ(sizeof kImages / sizeof kImages[0], 46u);
     for (const char* n : kImages) {

@@ -45,7 +45,9 @@ TEST_P(PlacementBounds, ComputerPlacesItsWholeFleetEveryTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AtTheBounds, PlacementBounds,
-                         testing::Values(kMinPlaygroundFields, kMaxPlaygroundFields));
+                         testing::Values(kMinPlaygroundFields, kMaxPlaygroundFields), [](const auto& info) {
+                           return std::string(info.param == kMinPlaygroundFields ? "Smallest" : "Largest");
+                         });
 
 TEST(PlacementBounds, OneFieldBelowTheSmallestFourShipsCanLeaveTheLargestNoRoom) {
   const uint32_t n = kMinPlaygroundFields - 1;   // 11: column 5 and row 5 cut every run of six

@@ -1,6 +1,8 @@
 // The grid and fleet rules on a 12 x 12 playground.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "battle/playground.h"
@@ -32,7 +34,20 @@ struct Fleet {
   }
 };
 
+// A case's description as a test name: each word capitalised, everything but letters and digits left out.
+std::string CaseName(const char* what) {
+  std::string name;
+  bool startOfWord = true;
+  for (const char* p = what; *p; ++p) {
+    const bool alnum = std::isalnum(static_cast<unsigned char>(*p)) != 0;
+    if (alnum) name += startOfWord ? char(std::toupper(static_cast<unsigned char>(*p))) : *p;
+    startOfWord = !alnum && (*p == ' ' || *p == ',');
+  }
+  return name;
+}
+
 struct ClampCase {
+  const char* name;
   int32_t size, orientation, col, row, wantCol, wantRow, firstCell, lastCell;   // cells along the ship's line
 };
 
@@ -56,12 +71,19 @@ TEST_P(ClampTest, KeepsTheShipInsideTheGrid) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ClampTest,
-    ::testing::Values(ClampCase{5, 1, 0, 4, 2, 4, 0, 4}, ClampCase{5, 1, 1, 4, 2, 4, 0, 4},
-                      ClampCase{5, 1, 6, 4, 6, 4, 4, 8}, ClampCase{5, 1, 9, 4, 9, 4, 7, 11},
-                      ClampCase{5, 1, 11, 4, 9, 4, 7, 11}, ClampCase{4, 1, 0, 4, 2, 4, 0, 3},
-                      ClampCase{4, 1, 10, 4, 10, 4, 8, 11}, ClampCase{4, 1, 11, 4, 10, 4, 8, 11},
-                      ClampCase{6, 0, 5, 3, 5, 5, 0, 5}, ClampCase{6, 0, 5, 0, 5, 5, 0, 5},
-                      ClampCase{6, 0, 5, 11, 5, 11, 6, 11}, ClampCase{2, 0, 0, 0, 0, 1, 0, 1}));
+    ::testing::Values(ClampCase{"Size5AcrossAtColumn0MovesIn", 5, 1, 0, 4, 2, 4, 0, 4},
+                      ClampCase{"Size5AcrossAtColumn1MovesIn", 5, 1, 1, 4, 2, 4, 0, 4},
+                      ClampCase{"Size5AcrossInsideStays", 5, 1, 6, 4, 6, 4, 4, 8},
+                      ClampCase{"Size5AcrossAtTheRightEdgeStays", 5, 1, 9, 4, 9, 4, 7, 11},
+                      ClampCase{"Size5AcrossPastTheRightEdgeMovesIn", 5, 1, 11, 4, 9, 4, 7, 11},
+                      ClampCase{"Size4AcrossAtColumn0MovesIn", 4, 1, 0, 4, 2, 4, 0, 3},
+                      ClampCase{"Size4AcrossAtTheRightEdgeStays", 4, 1, 10, 4, 10, 4, 8, 11},
+                      ClampCase{"Size4AcrossPastTheRightEdgeMovesIn", 4, 1, 11, 4, 10, 4, 8, 11},
+                      ClampCase{"Size6UprightAtRow3MovesDown", 6, 0, 5, 3, 5, 5, 0, 5},
+                      ClampCase{"Size6UprightAtRow0MovesDown", 6, 0, 5, 0, 5, 5, 0, 5},
+                      ClampCase{"Size6UprightAtTheBottomStays", 6, 0, 5, 11, 5, 11, 6, 11},
+                      ClampCase{"Size2UprightInTheCornerMovesDown", 2, 0, 0, 0, 0, 1, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FleetRules, AShipPastRowZeroIsBlockedByItsIndex) {
   Board board;
@@ -97,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ContactCase{"crossing", 1, 5, 4, 1},
                       ContactCase{"diagonal below right", 0, 6, 8, 0},
                       ContactCase{"diagonal above left", 1, 3, 3, 0},
-                      ContactCase{"one column apart", 0, 7, 5, 0}));
+                      ContactCase{"one column apart", 0, 7, 5, 0}),
+    [](const auto& info) { return CaseName(info.param.what); });
 
 TEST(FleetRules, HalosAtTheEdgesStayInTheirRow) {
   Board board;
@@ -179,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"horizontal middle", 1, 5, 2, 5, 2, 1}, HitCase{"vertical anchor", 0, 3, 8, 3, 8, 0},
                       HitCase{"vertical top", 0, 3, 8, 3, 6, 2},
                       HitCase{"right edge, hit in the next row's first cell", 1, 10, 4, 11, 4, 2},
-                      HitCase{"right edge, middle", 1, 10, 4, 10, 4, 1}));
+                      HitCase{"right edge, middle", 1, 10, 4, 10, 4, 1}),
+    [](const auto& info) { return CaseName(info.param.what); });
 
 TEST(FleetRules, SunkOnlyWithTheLastSegmentAndAllSunkWithTheLastShip) {
   Board board;

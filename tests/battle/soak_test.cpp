@@ -43,7 +43,7 @@ std::vector<int32_t> FiringOrder(int gameIndex) {
   return order;
 }
 
-TEST(BattleSoak, FiveHundredSeededGamesEachReachTheirEnd) {
+TEST(BattleSoak, EverySeededGameEndsWithOneFleetSunkAndReturnsToTheMenu) {
   ASSERT_TRUE(StartInProcessGame());
   const int32_t n = int32_t(game.board.size);
   int playerWins = 0, longest = 0;

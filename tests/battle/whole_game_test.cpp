@@ -162,7 +162,9 @@ TEST_P(WholeGames, EndWithOneFleetSunkAndTheRightEndScreen) {
   std::printf("batch %d: player won %d, computer won %d\n", batch, playerWins, computerWins);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, WholeGames, ::testing::Range(0, 10));
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeGames, ::testing::Range(0, 10), [](const auto& info) {
+  return "Seeds" + std::to_string(info.param * 5 + 1) + "To" + std::to_string(info.param * 5 + 5);
+});
 
 TEST_F(ScriptedGame, ResumeInTheMiddleOfThePlacementContinuesIt) {
   Script s;

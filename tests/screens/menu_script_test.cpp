@@ -8,6 +8,7 @@ namespace {
 std::string N(int v) { return std::to_string(v); }
 
 struct Tap {
+  const char* name;
   int x, y;
   const char* state;   // the state after the tap's frame
   bool pauses;         // clicked: the frame is shown at once and the menu waits 500 ms
@@ -33,15 +34,16 @@ TEST_P(MenuTap, ChoosesByRowAndColumnAndPausesForEveryTapInsideTheColumns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, MenuTap,
-                         ::testing::Values(Tap{80, 150, "GS_MAIN_MENU", false},    // left of the columns
-                                           Tap{150, 150, "GS_MAIN_MENU", false},   // right of them
-                                           Tap{81, 146, "GS_NEW_GAME", true},
-                                           Tap{149, 159, "GS_NEW_GAME", true},
-                                           Tap{100, 160, "GS_MAIN_MENU", true},    // between PLAY and RESUME
-                                           Tap{100, 176, "GS_MAIN_MENU", true},    // RESUME without a game
-                                           Tap{100, 219, "GS_HELP", true},
-                                           Tap{100, 236, "GS_QUIT", true},
-                                           Tap{100, 250, "GS_MAIN_MENU", true}));
+                         ::testing::Values(Tap{"LeftOfTheColumns", 80, 150, "GS_MAIN_MENU", false},
+                                           Tap{"RightOfTheColumns", 150, 150, "GS_MAIN_MENU", false},
+                                           Tap{"PlayTopLeft", 81, 146, "GS_NEW_GAME", true},
+                                           Tap{"PlayBottomRight", 149, 159, "GS_NEW_GAME", true},
+                                           Tap{"BetweenPlayAndResume", 100, 160, "GS_MAIN_MENU", true},
+                                           Tap{"ResumeWithoutAGame", 100, 176, "GS_MAIN_MENU", true},
+                                           Tap{"Help", 100, 219, "GS_HELP", true},
+                                           Tap{"Exit", 100, 236, "GS_QUIT", true},
+                                           Tap{"BelowExit", 100, 250, "GS_MAIN_MENU", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuKeys, DownSkipsResumeWithoutAGameAndHelpByKeyIgnoresInputFor15Frames) {
   Install install;

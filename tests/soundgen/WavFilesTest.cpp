@@ -103,7 +103,7 @@ TEST_P(EffectFile, LoadsInTheModulePlayer)
     MikMod_Exit();
 }
 
-INSTANTIATE_TEST_SUITE_P(AllEighteen, EffectFile, ::testing::ValuesIn(kEffects),
+INSTANTIATE_TEST_SUITE_P(EveryEffect, EffectFile, ::testing::ValuesIn(kEffects),
                          [](const ::testing::TestParamInfo<Effect>& info) {
                              std::string name = info.param.file;
                              name = name.substr(0, name.find('.'));

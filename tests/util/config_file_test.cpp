@@ -96,6 +96,34 @@ TEST(ConfigEntries, LoadAppendsAndReportsAMissingFile) {
   EXPECT_EQ(k, 2);
 }
 
+// A path that names no readable file fails to load, so start-up reports the settings file itself
+// rather than a key missing from it; what was loaded before stays as it was.
+struct UnreadableCase {
+  const char* name;
+  const char* path;   // inside a folder holding "data/" and "good.ini"
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class ConfigUnreadable : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(ConfigUnreadable, LoadReportsTheFile) {
+  TempFolder dir;
+  std::filesystem::create_directory(dir / "data");
+  WriteFile(dir / "good.ini", "k=1;\n");
+  CConfigFile config;
+  ASSERT_EQ(config.Load(dir / "good.ini"), 0);
+  EXPECT_EQ(config.Load(dir.path + GetParam().path), 1);
+  EXPECT_EQ(config.pairs.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ConfigUnreadable,
+                         ::testing::Values(UnreadableCase{"MissingFile", "/missing.ini"},
+                                           UnreadableCase{"Folder", "/data"},
+                                           UnreadableCase{"FolderWithSeparator", "/data/"},
+                                           UnreadableCase{"FolderTheHandheldWay", "\\DATA"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The game's own path form: backslashes, any case.
 TEST(ConfigEntries, FindsTheFileTheHandheldWay) {
   TempFolder dir;

@@ -216,6 +216,109 @@ TEST_F(MiniFile, CopiesOfAnOpenObject) {
   EXPECT_EQ(ini.name.GetLength(), 0u);
 }
 
+// Another writer edits the file while an object holds it open: the object's next read answers the new
+// value, and its next edit keeps the other writer's change instead of writing back what it read before.
+struct OtherWriterCase {
+  const char* name;
+  void (*change)(CMini& ini, const std::string& path, const char* width);   // sets width
+};
+
+void PrintTo(const OtherWriterCase& c, std::ostream* os) { *os << c.name; }
+
+// The file's text with the width line's value replaced.
+std::string WithWidth(const std::string& path, const char* width) {
+  std::string text = ReadFile(path);
+  size_t at = text.find("width=") + 6;
+  return text.replace(at, text.find('\n', at) - at, width);
+}
+
+class MiniOtherWriter : public MiniFile, public ::testing::WithParamInterface<OtherWriterCase> {};
+
+TEST_P(MiniOtherWriter, ReadsAndEditsTheFileAsItIsNow) {
+  OpenWith("width=240\nheight=320\n");
+  ASSERT_EQ(ini.GetInt(W(u"width")), 240);
+  GetParam().change(ini, path, "300");
+  ASSERT_EQ(Content(), "width=300\nheight=320\n");
+  EXPECT_EQ(ini.Set(W(u"height"), W(u"400"), nullptr), 1);
+  EXPECT_EQ(Content(), "width=300\nheight=400\n") << "an edit keeps the other writer's width";
+
+  // Each change follows a read, which left the file's old bytes in the object's hands.
+  ASSERT_EQ(ini.GetInt(W(u"width")), 300);
+  GetParam().change(ini, path, "500");
+  EXPECT_EQ(ini.GetInt(W(u"width")), 500) << "a read answers the other writer's width";
+
+  GetParam().change(ini, path, "700");
+  EXPECT_EQ(ini.NewSection(W(u"[Audio]")), 1);
+  EXPECT_EQ(Content(), "width=700\nheight=400\n\n\n[Audio]") << "a new section keeps the other writer's width";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MiniOtherWriter,
+    ::testing::Values(
+        OtherWriterCase{"Copy",
+                        [](CMini& ini, const std::string&, const char* width) {
+                          CMini copy(ini);
+                          std::u16string value = Wide(width);
+                          ASSERT_EQ(copy.Set(W(u"width"), W(value), nullptr), 1);
+                        }},
+        OtherWriterCase{"SecondObject",
+                        [](CMini&, const std::string& path, const char* width) {
+                          CMini other;
+                          std::u16string name = Wide(path), value = Wide(width);
+                          ASSERT_EQ(other.Open(W(name)), 1);
+                          ASSERT_EQ(other.Set(W(u"width"), W(value), nullptr), 1);
+                        }},
+        OtherWriterCase{"AnotherProgramInPlace",
+                        [](CMini&, const std::string& path, const char* width) {
+                          WriteFile(path, WithWidth(path, width));
+                        }},
+        OtherWriterCase{"AnotherProgramReplacesTheFile",
+                        [](CMini&, const std::string& path, const char* width) {
+                          WriteFile(path + ".new", WithWidth(path, width));
+                          ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+                        }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An open without a path fails like any other failed open: the file that was open is closed, and no
+// later edit can reach it.
+struct NullPathCase {
+  const char* name;
+  int (*open)(CMini& ini);
+};
+
+void PrintTo(const NullPathCase& c, std::ostream* os) { *os << c.name; }
+
+class MiniNullPath : public MiniFile, public ::testing::WithParamInterface<NullPathCase> {};
+
+TEST_P(MiniNullPath, ClosesTheOpenFile) {
+  OpenWith("width=240\n");
+  EXPECT_EQ(GetParam().open(ini), 0);
+  EXPECT_EQ(ini.file, nullptr);
+  EXPECT_EQ(ini.name.GetLength(), 0u);
+  EXPECT_EQ(ini.Set(W(u"width"), W(u"1"), nullptr), 0);
+  EXPECT_EQ(ini.NewSection(W(u"[A]")), 0);
+  EXPECT_EQ(ini.GetInt(W(u"width")), 0);
+  EXPECT_EQ(Content(), "width=240\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MiniNullPath,
+                         ::testing::Values(NullPathCase{"Open", [](CMini& ini) { return ini.Open(nullptr); }},
+                                           NullPathCase{"CreateKeeping",
+                                                        [](CMini& ini) { return ini.Create(nullptr, 0); }},
+                                           NullPathCase{"CreateOverwriting",
+                                                        [](CMini& ini) { return ini.Create(nullptr, 1); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With its file removed the object still answers from the file it holds; an edit writes it anew.
+TEST_F(MiniFile, RemovedFileStillAnswers) {
+  OpenWith("width=240\nheight=320\n");
+  ASSERT_EQ(ini.GetInt(W(u"width")), 240);
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  EXPECT_EQ(ini.GetInt(W(u"height")), 320);
+  EXPECT_EQ(ini.Set(W(u"height"), W(u"400"), nullptr), 1);
+  EXPECT_EQ(Content(), "width=240\nheight=400\n");
+}
+
 TEST_F(MiniFile, ReopenFromOwnName) {
   OpenWith("a=1\n");
   ASSERT_EQ(ini.Open(ini.name.ToChar()), 1);

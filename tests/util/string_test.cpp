@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StringEdit, ::testing::ValuesIn(kEdits),
 
 // The replacement scan visits each position once and moves on by one, resuming inside inserted text.
 struct ReplaceCase {
+  const char* name;
   const char* text;
   const char* what;
   const char* with;
@@ -101,19 +102,20 @@ TEST_P(StringReplace, ScansEachPositionOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StringReplace,
-    ::testing::Values(ReplaceCase{"abab", "ab", "", false, "ab"},
-                      ReplaceCase{"banana", "a", "b", false, "bbnbnb"},
-                      ReplaceCase{"Width=240", "width=", "", true, "240"},
-                      ReplaceCase{"Width=240", "width=", "", false, "Width=240"},
-                      ReplaceCase{"aaa", "aa", "xa", false, "xxa"},
-                      ReplaceCase{"xyz", "", "q", false, "xyz"},            // empty pattern: nothing
-                      ReplaceCase{"", "", "", false, ""},
-                      ReplaceCase{"ab", "ab", "xab", false, "xab"},         // would match forever
-                      ReplaceCase{"abab", "ab", "xab", false, "xabxab"},
-                      ReplaceCase{"aBc", "b", "xB", true, "axBc"},          // contains it ignoring case
-                      ReplaceCase{"aBc", "b", "xB", false, "aBc"},
-                      ReplaceCase{"ab", "ab", "abab", false, "abab"},       // holds it at 0 and after
-                      ReplaceCase{"a", "abc", "x", false, "a"}));
+    ::testing::Values(ReplaceCase{"RemovalMovesOnPastTheNextMatch", "abab", "ab", "", false, "ab"},
+                      ReplaceCase{"EveryMatch", "banana", "a", "b", false, "bbnbnb"},
+                      ReplaceCase{"IgnoringCase", "Width=240", "width=", "", true, "240"},
+                      ReplaceCase{"CaseSensitive", "Width=240", "width=", "", false, "Width=240"},
+                      ReplaceCase{"ResumesInsideInsertedText", "aaa", "aa", "xa", false, "xxa"},
+                      ReplaceCase{"EmptyPatternChangesNothing", "xyz", "", "q", false, "xyz"},
+                      ReplaceCase{"EmptyText", "", "", "", false, ""},
+                      ReplaceCase{"ReplacementEndingInItIsNotMatchedAgain", "ab", "ab", "xab", false, "xab"},
+                      ReplaceCase{"ReplacementEndingInItTwice", "abab", "ab", "xab", false, "xabxab"},
+                      ReplaceCase{"ReplacementHoldingItIgnoringCase", "aBc", "b", "xB", true, "axBc"},
+                      ReplaceCase{"CaseSensitiveNoMatch", "aBc", "b", "xB", false, "aBc"},
+                      ReplaceCase{"ReplacementHoldingItAtStartAndAfter", "ab", "ab", "abab", false, "abab"},
+                      ReplaceCase{"PatternLongerThanText", "a", "abc", "x", false, "a"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StringNumbers, FormatLikeTheRuntime) {
   const struct {

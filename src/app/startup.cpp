@@ -117,8 +117,8 @@ std::string CGame::DescribeStartupFailure(int32_t code) {
       if (code == INIT_INTRO_FAILED)
         return "cannot load " + (failed.empty() ? std::string("the intro picture") : failed.back()) +
                " (error " + Hex(code) + ")";
-      std::string line = std::to_string(code) + (code == 1 ? " image" : " images") +
-                         " failed to load:";
+      // The count takes in fonts that loaded but could not be cut, so it is not a count of images.
+      std::string line = std::to_string(code) + (code == 1 ? " load failure:" : " load failures:");
       for (size_t i = 0; i < failed.size(); ++i) line += (i ? ", " : " ") + failed[i];
       return line;
     }

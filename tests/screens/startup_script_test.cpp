@@ -77,12 +77,17 @@ INSTANTIATE_TEST_SUITE_P(
         // No screen shows this picture, yet start-up needs it.
         Failure{"ship_radar",
                 {"data/ship_radar.png"},
-                {"1 image failed", "data\\ship_radar.png"},
+                {"1 load failure: data\\ship_radar.png"},
                 kLoadedUpTo({"Error loading FILE:", "data\\ship_radar.png"})},
+        // A font without its image counts once: there is nothing to cut glyphs from.
+        Failure{"small_font",
+                {"data/font_small.png"},
+                {"1 load failure: data\\font_small.png"},
+                kLoadedUpTo({"Error loading FILE:", "data\\font_small.png"})},
         // Loading goes on to the end and counts both.
         Failure{"two_images",
                 {"data/radar.png", "data/dot_hit.png"},
-                {"2 images failed", "data\\radar.png", "data\\dot_hit.png"},
+                {"2 load failures: data\\radar.png, data\\dot_hit.png"},
                 kLoadedUpTo({"Error loading FILE:", "data\\radar.png", "Error loading FILE:", "data\\dot_hit.png"})}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 

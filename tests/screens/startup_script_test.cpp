@@ -146,22 +146,22 @@ TEST(Startup, RunsFromAnInstallPathLongerThanAnyFixedBuffer) {
   EXPECT_EQ(Lines(ReadText(install.root + "/debug.txt")), kCleanLog);
 }
 
-// A strip whose frame count is missing from the settings draws nothing and, as a button, cannot be hit.
-TEST(Startup, AButtonWithoutAFrameCountIsHarmless) {
+// A strip whose frame count is missing from the settings draws nothing; where it is only decoration
+// (the main menu's animations) the game runs without it: the menu and the help screen work.
+TEST(Startup, AMenuAnimationWithoutAFrameCountIsLeftOut) {
   Install install({"data/Tidewar.ini"});
   {
     std::ofstream out(install.root + "/data/Tidewar.ini");
     for (const std::string& line : Lines(ReadText(std::string(TIDEWAR_DATA_DIR) + "/Tidewar.ini")))
-      if (line.rfind("help_animation_mainbutton_n", 0) != 0) out << line << "\n";
+      if (line.rfind("mainmenu_animation_button_n", 0) != 0) out << line << "\n";
   }
   const int x = SettingInt("help_animation_mainbutton_x") + 2, y = SettingInt("help_animation_mainbutton_y") + 2;
   const RunResult run = install.Run(
       "until GS_MAIN_MENU 200\n"
       "down 100 210\nframes 1\nup 100 210\nuntil GS_HELP 5\nframes 2\n"
-      "down " + std::to_string(x) + " " + std::to_string(y) + "\nframes 1\nup 0 0\nframes 30\n"
-      "expect-state GS_HELP\nshot help.png\n");
+      "down " + std::to_string(x) + " " + std::to_string(y) + "\nframes 1\nup 0 0\nuntil GS_MAIN_MENU 30\n");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "GS_HELP\n");
+  EXPECT_EQ(run.out, "GS_MAIN_MENU\n") << "the help screen's menu button leads back";
 }
 
 }  // namespace

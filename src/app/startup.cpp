@@ -8,6 +8,7 @@
 #include "app/settings_check.h"
 #include "battle/opponent.h"
 #include "platform/files.h"
+#include "platform/host.h"
 
 // Kept by the loader: the assets that failed in the last load.
 std::vector<std::string>& LoaderFailures();
@@ -110,6 +111,10 @@ std::string CGame::DescribeStartupFailure(int32_t code) {
         return "cannot open the display: \"width\" and \"height\" in " + settings + " are " +
                std::to_string(display.width) + " x " + std::to_string(display.height) +
                ", not a screen size (1 to 4096 pixels each)";
+      if (code == GDERR_NOTINITIALIZED) {
+        const std::string why = Host().ScreenProblem();
+        if (!why.empty()) return why;
+      }
       return "cannot open a display of " + std::to_string(display.width) + " x " + std::to_string(display.height) +
              " pixels (error " + Hex(code) + ")";
     case StartupStep::Assets: {

@@ -169,23 +169,26 @@ int32_t CGame::LoadAssets() {
   loadStrip(menuButtonsStrip, "data\\mainmenu_animation_buttons.png", "mainmenu_animation_buttons");
   loadStrip(menuNumbersStrip, "data\\mainmenu_animation_numbers.png", "mainmenu_animation_numbers");
 
-  // Fonts. Only the two end-screen fonts' creation counts towards the result, as it always has.
-  failed += LoadImage(fontSmall, "data\\font_small.png");
-  fontSmall->CreateFont(kSmallSet, 0xff00ff, 0, nullptr);
-  failed += LoadImage(fontBig, "data\\font_big.png");
-  fontBig->CreateFont(kBigSet, 0xff00ff, 0, nullptr);
-  failed += LoadImage(fontBigSelected, "data\\font_big_selected.png");
-  fontBigSelected->CreateFont(kBigSet, 0xff00ff, 0, nullptr);
-  failed += LoadImage(fontCongratulations, "data\\congratulations.png");
-  if (fontCongratulations->CreateFont(WTEXT("congratulis"), 0xff00ff, 0, nullptr) != 0) {
-    LoaderFailures().push_back("data\\congratulations.png (too few glyphs)");
+  // Fonts. A font image that holds fewer glyphs than its character set is as broken as one that does
+  // not load: the menu, the help pages or an end screen would stay blank. A font whose image did not
+  // load has already been counted and is not cut.
+  auto loadFont = [&](CGapiBitmapFont* font, const char* file, const WCHAR* set) {
+    if (LoadImage(font, file) != 0) {
+      failed += 1;
+      return;
+    }
+    if (font->CreateFont(set, 0xff00ff, 0, nullptr) == 0) return;
+    const std::string failure = std::string(file) + " (too few glyphs)";
+    WriteDebugLog("Error loading FILE:");
+    WriteDebugLog(failure.c_str());
+    LoaderFailures().push_back(failure);
     failed += 1;
-  }
-  failed += LoadImage(fontGameOver, "data\\game_over.png");
-  if (fontGameOver->CreateFont(WTEXT("gameovr"), 0xff00ff, 0, nullptr) != 0) {
-    LoaderFailures().push_back("data\\game_over.png (too few glyphs)");
-    failed += 1;
-  }
+  };
+  loadFont(fontSmall, "data\\font_small.png", kSmallSet);
+  loadFont(fontBig, "data\\font_big.png", kBigSet);
+  loadFont(fontBigSelected, "data\\font_big_selected.png", kBigSet);
+  loadFont(fontCongratulations, "data\\congratulations.png", WTEXT("congratulis"));
+  loadFont(fontGameOver, "data\\game_over.png", WTEXT("gameovr"));
 
   // Help screen and placement buttons.
   failed += LoadImage(helpSurface, "data\\help.png");

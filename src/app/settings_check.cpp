@@ -90,6 +90,34 @@ int32_t CheckHarbour(CConfigFile& config, std::string& problem) {
   return 0;
 }
 
+// The buttons and the frames the game draws of each: the last one drawn must be in the strip, or the
+// button is cut too wide or not at all and can be neither seen nor tapped (without the in-game menu
+// button the battle could never be started).
+struct ButtonFrames {
+  const char* key;
+  int32_t frames;
+  const char* why;
+};
+const ButtonFrames kButtonFrames[5] = {
+    {"help_animation_mainbutton_n", 2, "the help screen's menu button is drawn at rest and pressed"},
+    {"help_animation_switch_n", 1, "the help screen's page arrows are drawn from their first frame"},
+    {"aniRotate_n", 2, "the rotate button is drawn at rest and pressed"},
+    {"ingamemenu_animation_button_n", 2, "the in-game menu and next buttons are drawn at rest and pressed"},
+    {"ingamesound_animation_button_n", 4, "the sound switch is drawn on and off, each at rest and pressed"},
+};
+
+int32_t CheckButtons(CConfigFile& config, std::string& problem) {
+  for (const ButtonFrames& button : kButtonFrames) {
+    const std::string why = std::string(button.why) + ", which takes " + std::to_string(button.frames) +
+                            (button.frames == 1 ? " frame" : " frames");
+    int32_t frames = 0;
+    if (!Lookup(config, button.key, frames)) return Missing(problem, button.key, why);
+    if (frames < button.frames)
+      return Fail(problem, Quoted(button.key) + " is " + std::to_string(frames) + "; " + why);
+  }
+  return 0;
+}
+
 // The five ship sizes: each 2 to 6, none twice. Ships are told apart on the playground by their size.
 int32_t CheckFleet(CConfigFile& config, std::string& problem) {
   uint32_t sizes[5] = {};
@@ -160,6 +188,7 @@ int32_t CheckSettings(CConfigFile& config, std::string& problem) {
   if (int32_t r = CheckRadar(config, problem, fields)) return r;
   if (int32_t r = CheckFleet(config, problem)) return r;
   if (int32_t r = CheckHarbour(config, problem)) return r;
+  if (int32_t r = CheckButtons(config, problem)) return r;
   return CheckPositions(config, problem);
 }
 

@@ -1,7 +1,8 @@
 // What the settings file must give for the game to be playable at all, checked once the file is read
 // and before anything is drawn: a fleet of the five sizes 2 to 6, a playground on which the computer
-// always finds room for that fleet and whose every cell has its keys, and a radar whose cells have a
-// size. Everything else (a missing frame count, a position off the screen) the game runs with.
+// always finds room for that fleet and whose every cell has its keys, a radar whose cells have a size,
+// and buttons with every frame the game draws of them. Everything else (a missing frame count of an
+// animation, a position off the screen) the game runs with.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -8,6 +8,7 @@
 #include "app/settings_check.h"
 #include "battle/opponent.h"
 #include "platform/files.h"
+#include "platform/host.h"
 
 // Kept by the loader: the assets that failed in the last load.
 std::vector<std::string>& LoaderFailures();
@@ -110,6 +111,10 @@ std::string CGame::DescribeStartupFailure(int32_t code) {
         return "cannot open the display: \"width\" and \"height\" in " + settings + " are " +
                std::to_string(display.width) + " x " + std::to_string(display.height) +
                ", not a screen size (1 to 4096 pixels each)";
+      if (code == GDERR_NOTINITIALIZED) {
+        const std::string why = Host().ScreenProblem();
+        if (!why.empty()) return why;
+      }
       return "cannot open a display of " + std::to_string(display.width) + " x " + std::to_string(display.height) +
              " pixels (error " + Hex(code) + ")";
     case StartupStep::Assets: {
@@ -117,8 +122,8 @@ std::string CGame::DescribeStartupFailure(int32_t code) {
       if (code == INIT_INTRO_FAILED)
         return "cannot load " + (failed.empty() ? std::string("the intro picture") : failed.back()) +
                " (error " + Hex(code) + ")";
-      std::string line = std::to_string(code) + (code == 1 ? " image" : " images") +
-                         " failed to load:";
+      // The count takes in fonts that loaded but could not be cut, so it is not a count of images.
+      std::string line = std::to_string(code) + (code == 1 ? " load failure:" : " load failures:");
       for (size_t i = 0; i < failed.size(); ++i) line += (i ? ", " : " ") + failed[i];
       return line;
     }

@@ -17,6 +17,8 @@ class IHost {
   virtual void PumpEvents() = 0;
   // Opens the presentation surface for a logical screen of w x h pixels. 0 on success.
   virtual int OpenScreen(int w, int h) = 0;
+  // Why the last OpenScreen failed, as one line for the player; "" when the host has nothing to add.
+  virtual std::string ScreenProblem() const { return ""; }
   virtual void CloseScreen() = 0;
   // Presents a frame of 32-bit x8r8g8b8 pixels (stride in pixels).
   virtual void Present(const uint32_t* pixels, int w, int h, int stride) = 0;

@@ -1,6 +1,6 @@
-// Broken assets given to the real game. An image that cannot be loaded (or an end-screen font with too
-// few glyphs) is counted and stops the start-up with one line naming it; without its sounds the game
-// runs silent; nothing crashes or hangs.
+// Broken assets given to the real game. An image that cannot be loaded (or a font image with too few
+// glyphs) is counted and stops the start-up with one line naming it; without its sounds the game runs
+// silent; nothing crashes or hangs.
 #include <gtest/gtest.h>
 #include <spng.h>
 
@@ -39,22 +39,49 @@ std::string DeclaredPng(uint32_t width, uint32_t height) {
   return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", idat) + Chunk("IEND", "");
 }
 
-// The generated font image cut after its first `glyphs` glyphs (row 0 marks each glyph's first column
-// in red), so it holds fewer glyphs than the font's character set.
-std::string FontWithGlyphs(const std::string& name, int glyphs) {
-  const std::string png = GeneratedFile(name);
-  std::string out;
+// A PNG file's pixels as RGBA.
+bool DecodePng(const std::string& png, std::vector<uint8_t>& rgba, spng_ihdr& ihdr) {
   spng_ctx* dec = spng_ctx_new(0);
-  spng_ihdr ihdr = {};
   size_t size = 0;
-  std::vector<uint8_t> rgba;
+  rgba.clear();
   if (spng_set_png_buffer(dec, png.data(), png.size()) == 0 && spng_get_ihdr(dec, &ihdr) == 0 &&
       spng_decoded_image_size(dec, SPNG_FMT_RGBA8, &size) == 0) {
     rgba.resize(size);
     if (spng_decode_image(dec, rgba.data(), size, SPNG_FMT_RGBA8, 0) != 0) rgba.clear();
   }
   spng_ctx_free(dec);
-  if (rgba.empty()) return out;
+  return !rgba.empty();
+}
+
+// RGBA pixels as a PNG file ("" when they cannot be encoded).
+std::string EncodePng(std::vector<uint8_t>& rgba, uint32_t width, uint32_t height) {
+  std::string out;
+  spng_ctx* enc = spng_ctx_new(SPNG_CTX_ENCODER);
+  spng_set_option(enc, SPNG_ENCODE_TO_BUFFER, 1);
+  spng_ihdr header = {};
+  header.width = width;
+  header.height = height;
+  header.bit_depth = 8;
+  header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+  spng_set_ihdr(enc, &header);
+  if (spng_encode_image(enc, rgba.data(), rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) == 0) {
+    size_t len = 0;
+    int error = 0;
+    if (void* buffer = spng_get_png_buffer(enc, &len, &error)) {
+      out.assign(static_cast<const char*>(buffer), len);
+      free(buffer);
+    }
+  }
+  spng_ctx_free(enc);
+  return out;
+}
+
+// The generated font image cut after its first `glyphs` glyphs (row 0 marks each glyph's first column
+// in red), so it holds fewer glyphs than the font's character set.
+std::string FontWithGlyphs(const std::string& name, int glyphs) {
+  std::vector<uint8_t> rgba;
+  spng_ihdr ihdr = {};
+  if (!DecodePng(GeneratedFile(name), rgba, ihdr)) return "";
 
   uint32_t cut = ihdr.width;
   int seen = 0;
@@ -70,24 +97,20 @@ std::string FontWithGlyphs(const std::string& name, int glyphs) {
     cropped.insert(cropped.end(), rgba.begin() + long(size_t(y) * ihdr.width * 4),
                    rgba.begin() + long((size_t(y) * ihdr.width + cut) * 4));
 
-  spng_ctx* enc = spng_ctx_new(SPNG_CTX_ENCODER);
-  spng_set_option(enc, SPNG_ENCODE_TO_BUFFER, 1);
-  spng_ihdr header = {};
-  header.width = cut;
-  header.height = ihdr.height;
-  header.bit_depth = 8;
-  header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-  spng_set_ihdr(enc, &header);
-  if (spng_encode_image(enc, cropped.data(), cropped.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) == 0) {
-    size_t len = 0;
-    int error = 0;
-    if (void* buffer = spng_get_png_buffer(enc, &len, &error)) {
-      out.assign(static_cast<const char*>(buffer), len);
-      free(buffer);
-    }
+  return EncodePng(cropped, cut, ihdr.height);
+}
+
+// The generated font image with its glyph markers painted over in the background colour: a picture
+// that loads, but from which no font can be cut.
+std::string FontWithoutMarkers(const std::string& name) {
+  std::vector<uint8_t> rgba;
+  spng_ihdr ihdr = {};
+  if (!DecodePng(GeneratedFile(name), rgba, ihdr)) return "";
+  for (uint32_t x = 0; x < ihdr.width; ++x) {
+    uint8_t* p = &rgba[size_t(x) * 4];
+    p[0] = 255, p[1] = 0, p[2] = 255, p[3] = 255;
   }
-  spng_ctx_free(enc);
-  return out;
+  return EncodePng(rgba, ihdr.width, ihdr.height);
 }
 
 std::string Half(const std::string& name) {
@@ -102,6 +125,7 @@ struct Case {
   std::function<void(const BadInstall&)> prepare;
   Expect expect;
   std::string detail;   // STOPS: what the line must name
+  std::vector<std::string> logged = {};   // names debug.txt must give after "Error loading FILE:"
 };
 
 std::function<void(const BadInstall&)> Replace(const std::string& name, std::function<std::string()> bytes) {
@@ -111,7 +135,7 @@ std::function<void(const BadInstall&)> Replace(const std::string& name, std::fun
 std::vector<Case> Cases() {
   return {
       {"truncated PNG", Replace("data/mainmenu.png", [] { return Half("data/mainmenu.png"); }), STOPS,
-       "1 image failed to load: data\\mainmenu.png"},
+       "1 load failure: data\\mainmenu.png"},
       {"PNG cut inside its header", Replace("data/cursor.png", [] { return GeneratedFile("data/cursor.png").substr(0, 20); }),
        STOPS, "data\\cursor.png"},
       {"PNG declaring 2147483647 x 2147483647", Replace("data/harbour.png", [] { return DeclaredPng(0x7fffffffu, 0x7fffffffu); }),
@@ -125,24 +149,29 @@ std::vector<Case> Cases() {
          i.Write("data/win_ship.png", "");
          i.Remove("data/ship_radar.png");
        },
-       STOPS, "2 images failed to load: data\\ship_radar.png, data\\win_ship.png"},
+       STOPS, "2 load failures: data\\ship_radar.png, data\\win_ship.png"},
       {"broken intro picture", Replace("data/introscreen.png", [] { return Half("data/introscreen.png"); }), STOPS,
        "cannot load data\\introscreen.png"},
       {"broken hourglass", Replace("data/hourglas.png", [] { return std::string("GIF89a"); }), STOPS,
        "cannot load data\\hourglas.png"},
+      // Every font counts: without its glyphs a menu, a help page or an end screen would stay blank.
       {"end-screen font with too few glyphs",
        Replace("data/congratulations.png", [] { return FontWithGlyphs("data/congratulations.png", 4); }), STOPS,
-       "1 image failed to load: data\\congratulations.png (too few glyphs)"},
+       "1 load failure: data\\congratulations.png (too few glyphs)", {"data\\congratulations.png (too few glyphs)"}},
       {"game-over font with one glyph", Replace("data/game_over.png", [] { return FontWithGlyphs("data/game_over.png", 1); }),
-       STOPS, "1 image failed to load: data\\game_over.png (too few glyphs)"},
-      // The menu and battle fonts' creation is not counted: the game runs and leaves out what it cannot draw.
+       STOPS, "1 load failure: data\\game_over.png (too few glyphs)", {"data\\game_over.png (too few glyphs)"}},
       {"small font with too few glyphs", Replace("data/font_small.png", [] { return FontWithGlyphs("data/font_small.png", 10); }),
-       RUNS, ""},
+       STOPS, "1 load failure: data\\font_small.png (too few glyphs)", {"data\\font_small.png (too few glyphs)"}},
+      {"small font without glyph markers", Replace("data/font_small.png", [] { return FontWithoutMarkers("data/font_small.png"); }),
+       STOPS, "1 load failure: data\\font_small.png (too few glyphs)", {"data\\font_small.png (too few glyphs)"}},
+      {"big font without glyph markers", Replace("data/font_big.png", [] { return FontWithoutMarkers("data/font_big.png"); }),
+       STOPS, "1 load failure: data\\font_big.png (too few glyphs)", {"data\\font_big.png (too few glyphs)"}},
       {"big fonts with too few glyphs", [](const BadInstall& i) {
          i.Write("data/font_big.png", FontWithGlyphs("data/font_big.png", 3));
          i.Write("data/font_big_selected.png", FontWithGlyphs("data/font_big_selected.png", 3));
        },
-       RUNS, ""},
+       STOPS, "2 load failures: data\\font_big.png (too few glyphs), data\\font_big_selected.png (too few glyphs)",
+       {"data\\font_big.png (too few glyphs)", "data\\font_big_selected.png (too few glyphs)"}},
       {"no data folder", [](const BadInstall& i) { i.Remove("data"); }, STOPS, "cannot read the settings file"},
       {"data folder with the settings only", [](const BadInstall& i) {
          const std::string settings = GeneratedFile("data/Tidewar.ini");
@@ -171,6 +200,9 @@ TEST(BadAssets, EachRunsOrStopsWithOneLine) {
     if (cases[k].expect == STOPS) {
       const Outcome o = install.Run(StartScript());
       problems[k] = CheckStopped(o, cases[k].detail);
+      for (const std::string& name : cases[k].logged)
+        if (problems[k].empty() && o.debugLog.find("Error loading FILE:\n" + name + "\n") == std::string::npos)
+          problems[k] = "debug.txt does not give " + name + ":\n" + o.debugLog;
       return;
     }
     const Outcome o = install.Run(PlayScript());

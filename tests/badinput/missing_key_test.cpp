@@ -1,7 +1,7 @@
 // Every key of the generated settings file taken away in turn. The keys the game cannot be played
-// without (the playground, the radar's width, the ship sizes, the harbour ships' frames and scale)
-// stop the start-up with
-// a line naming the key; without any other the game runs with 0 in its place and is played a little.
+// without (the playground, the radar's width, the ship sizes, the harbour ships' frames and scale, the
+// buttons' frame counts) stop the start-up with a line naming the key; without any other the game runs
+// with 0 in its place and is played a little.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -15,7 +15,8 @@ namespace {
 
 bool Required(const std::string& key) {
   return key.rfind("playground_", 0) == 0 || key == "grid_width" || key == "animation_ships" ||
-         key == "scale_factor_start" ||
+         key == "scale_factor_start" || key == "help_animation_mainbutton_n" || key == "help_animation_switch_n" ||
+         key == "aniRotate_n" || key == "ingamemenu_animation_button_n" || key == "ingamesound_animation_button_n" ||
          (key.size() > 5 && key.compare(key.size() - 5, 5, "_size") == 0);
 }
 

@@ -132,6 +132,13 @@ std::vector<Case> Cases() {
        "\"playground_0_12_min_x\" is missing"},
       {"frame counts 0", Settings([] { return WithFrameCounts("0"); }), STOPS, "\"animation_ships\" is 0"},
       {"frame counts 0 but the ships'", Settings([] { return With(WithFrameCounts("0"), "animation_ships", "12"); }),
+       STOPS, "\"help_animation_mainbutton_n\" is 0"},
+      {"frame counts 0 but the ships' and the buttons'", Settings([] {
+         std::string t = With(WithFrameCounts("0"), "animation_ships", "12");
+         for (const char* key : {"help_animation_mainbutton_n", "aniRotate_n", "ingamemenu_animation_button_n"})
+           t = With(t, key, "2");
+         return With(With(t, "help_animation_switch_n", "1"), "ingamesound_animation_button_n", "4");
+       }),
        RUNS, kPlaying},
       {"frame counts huge", Settings([] { return WithFrameCounts("100000"); }), STOPS,
        "\"animation_ships\" is 100000, more frames than data\\aircraft_ani.png has pixels across (936)"},
@@ -140,7 +147,8 @@ std::vector<Case> Cases() {
       {"ship frames one pixel wide", Settings([&] { return With(g, "animation_ships", "360"); }), RUNS, kPlaying},
       {"frame counts negative", Settings([] { return WithFrameCounts("-1"); }), STOPS, "\"animation_ships\" is -1"},
       {"frame counts negative but the ships'",
-       Settings([] { return With(WithFrameCounts("-1"), "animation_ships", "12"); }), RUNS, kPlaying},
+       Settings([] { return With(WithFrameCounts("-1"), "animation_ships", "12"); }), STOPS,
+       "\"help_animation_mainbutton_n\" is -1"},
       {"grid_width 0", Settings([&] { return With(g, "grid_width", "0"); }), STOPS, "\"grid_width\" is 0"},
       {"grid_width smaller than N", Settings([&] { return With(g, "grid_width", "11"); }), STOPS,
        "\"grid_width\" is 11"},
@@ -194,6 +202,34 @@ TEST(BadSettings, EachRunsOrStopsWithOneLine) {
     const bool runs = cases[k].expect == RUNS;
     const Outcome o = install.Run(runs ? PlayScript() : StartScript());
     problems[k] = runs ? CheckRan(o, cases[k].detail) : CheckStopped(o, cases[k].detail);
+  });
+  for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(problems[k], "") << cases[k].name;
+}
+
+// A button strip needs every frame the game draws of it: a rest and a pressed frame for the buttons, one
+// frame for the help page arrows, on and off (each at rest and pressed) for the sound switch. With fewer
+// the button is cut too wide or not at all; without the in-game menu button's frames the battle could
+// never be started. The generated file gives exactly these counts, so "untouched" above is the edge
+// that runs.
+TEST(BadSettings, ButtonFrameCountsBelowTheFramesDrawnStop) {
+  struct LowCount {
+    std::string name, key, value;
+  };
+  const std::vector<LowCount> cases = {
+      {"help menu button with one frame", "help_animation_mainbutton_n", "1"},
+      {"help page arrows without a frame", "help_animation_switch_n", "0"},
+      {"rotate button with one frame", "aniRotate_n", "1"},
+      {"in-game menu button with one frame", "ingamemenu_animation_button_n", "1"},
+      {"in-game menu button without a frame", "ingamemenu_animation_button_n", "0"},
+      {"sound switch with three frames", "ingamesound_animation_button_n", "3"},
+      {"sound switch with two frames", "ingamesound_animation_button_n", "2"},
+      {"sound switch with a negative count", "ingamesound_animation_button_n", "-4"},
+  };
+  std::vector<std::string> problems(cases.size());
+  RunInParallel(cases.size(), [&](size_t k) {
+    BadInstall install;
+    install.Write("data/Tidewar.ini", With(Generated(), cases[k].key, cases[k].value));
+    problems[k] = CheckStopped(install.Run(StartScript()), "\"" + cases[k].key + "\" is " + cases[k].value + ";");
   });
   for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(problems[k], "") << cases[k].name;
 }

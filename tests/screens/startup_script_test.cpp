@@ -77,12 +77,17 @@ INSTANTIATE_TEST_SUITE_P(
         // No screen shows this picture, yet start-up needs it.
         Failure{"ship_radar",
                 {"data/ship_radar.png"},
-                {"1 image failed", "data\\ship_radar.png"},
+                {"1 load failure: data\\ship_radar.png"},
                 kLoadedUpTo({"Error loading FILE:", "data\\ship_radar.png"})},
+        // A font without its image counts once: there is nothing to cut glyphs from.
+        Failure{"small_font",
+                {"data/font_small.png"},
+                {"1 load failure: data\\font_small.png"},
+                kLoadedUpTo({"Error loading FILE:", "data\\font_small.png"})},
         // Loading goes on to the end and counts both.
         Failure{"two_images",
                 {"data/radar.png", "data/dot_hit.png"},
-                {"2 images failed", "data\\radar.png", "data\\dot_hit.png"},
+                {"2 load failures: data\\radar.png, data\\dot_hit.png"},
                 kLoadedUpTo({"Error loading FILE:", "data\\radar.png", "Error loading FILE:", "data\\dot_hit.png"})}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
@@ -141,22 +146,22 @@ TEST(Startup, RunsFromAnInstallPathLongerThanAnyFixedBuffer) {
   EXPECT_EQ(Lines(ReadText(install.root + "/debug.txt")), kCleanLog);
 }
 
-// A strip whose frame count is missing from the settings draws nothing and, as a button, cannot be hit.
-TEST(Startup, AButtonWithoutAFrameCountIsHarmless) {
+// A strip whose frame count is missing from the settings draws nothing; where it is only decoration
+// (the main menu's animations) the game runs without it: the menu and the help screen work.
+TEST(Startup, AMenuAnimationWithoutAFrameCountIsLeftOut) {
   Install install({"data/Tidewar.ini"});
   {
     std::ofstream out(install.root + "/data/Tidewar.ini");
     for (const std::string& line : Lines(ReadText(std::string(TIDEWAR_DATA_DIR) + "/Tidewar.ini")))
-      if (line.rfind("help_animation_mainbutton_n", 0) != 0) out << line << "\n";
+      if (line.rfind("mainmenu_animation_button_n", 0) != 0) out << line << "\n";
   }
   const int x = SettingInt("help_animation_mainbutton_x") + 2, y = SettingInt("help_animation_mainbutton_y") + 2;
   const RunResult run = install.Run(
       "until GS_MAIN_MENU 200\n"
       "down 100 210\nframes 1\nup 100 210\nuntil GS_HELP 5\nframes 2\n"
-      "down " + std::to_string(x) + " " + std::to_string(y) + "\nframes 1\nup 0 0\nframes 30\n"
-      "expect-state GS_HELP\nshot help.png\n");
+      "down " + std::to_string(x) + " " + std::to_string(y) + "\nframes 1\nup 0 0\nuntil GS_MAIN_MENU 30\n");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "GS_HELP\n");
+  EXPECT_EQ(run.out, "GS_MAIN_MENU\n") << "the help screen's menu button leads back";
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // the largest whole factor that fits (crisp pixels, centred, black around it; only what changed is copied), resizing, full screen
 // (F11, Alt+Enter), HiDPI, the mouse as the stylus, the keyboard and hot-plugged game controllers as the
 // hardware keys, focus changes as activation. SDL is initialised only when the display opens.
-// Does not support: more than one window, touch screens as anything but a mouse.
+// Does not support: more than one window, touch screens as anything but a mouse, running without a
+// display (SDL's offscreen and dummy drivers only when SDL_VIDEODRIVER names them).
 #include <SDL.h>
 
 #include <unistd.h>
@@ -45,6 +46,20 @@ int ReadOptionalSetting(const char* key) {
   return value;
 }
 
+// Whether SDL_VIDEODRIVER, a comma-separated list of driver names, names `driver`.
+bool DriverRequested(const char* driver) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!asked) return false;
+  const std::string list = asked;
+  for (size_t start = 0; start <= list.size();) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 class CSdlHost : public IHost {
  public:
   uint32_t Ticks() override {
@@ -60,8 +75,20 @@ class CSdlHost : public IHost {
     // The window surface is the system's own shared-memory framebuffer, not a GL texture: presenting
     // a few changed rectangles then costs next to nothing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    screenProblem.clear();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-      std::fprintf(stderr, "tidewar: could not open the display: %s\n", SDL_GetError());
+      screenProblem = std::string("no display could be opened: ") + SDL_GetError();
+      return 1;
+    }
+    // With no display to reach (no DISPLAY, a stale one, a session over SSH) SDL falls back to a driver
+    // that shows nothing, and the game would run unseen until it is killed. Those drivers are for
+    // whoever asks for them by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !DriverRequested(driver)) {
+      screenProblem = std::string("no display could be opened: DISPLAY and WAYLAND_DISPLAY lead to none (SDL "
+                                  "would fall back to its \"") + driver + "\" driver, which shows nothing)";
+      SDL_Quit();
       return 1;
     }
     logicalW = w;
@@ -74,7 +101,7 @@ class CSdlHost : public IHost {
     window = SDL_CreateWindow("Tidewar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale, h * scale,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
-      std::fprintf(stderr, "tidewar: could not create the window: %s\n", SDL_GetError());
+      screenProblem = std::string("could not create the window: ") + SDL_GetError();
       return 1;
     }
     SDL_SetWindowMinimumSize(window, w, h);
@@ -83,6 +110,8 @@ class CSdlHost : public IHost {
     SDL_GameControllerEventState(SDL_ENABLE);
     return 0;
   }
+
+  std::string ScreenProblem() const override { return screenProblem; }
 
   void CloseScreen() override {
     WriteFrameLog();
@@ -390,6 +419,7 @@ class CSdlHost : public IHost {
   }
 
   SDL_Window* window = nullptr;
+  std::string screenProblem;         // why the screen could not be opened
   std::vector<uint32_t> shown;       // the frame the window shows, logical pixels
   bool needFullRedraw = true;
   std::vector<SDL_GameController*> controllers;

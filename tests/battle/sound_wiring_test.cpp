@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "audio/sound_lock.h"
-#include "battle/opponent.h"
 #include "inprocess_game.h"
 #include "watched_game.h"
 
@@ -151,6 +150,10 @@ std::vector<WiringCase> Cases() {
        {"position 3", "music stop"}},
       {"BattleSoundSwitchOnRestartsTheMusicAtItsStart", [] { return SwitchWatched(true, true); },
        {"music start", "position 0"}},
+
+      // The battle's buttons are silent.
+      {"BattleMenuButtonDoesNotClick", [] { return ToPlayersTurn() ? TapButton(game.ingameMenuStrip, 12) : kStepFailed; },
+       {}},
 
       // Fire, hit, the carrier's sinking, the fleet destroyed, noise: then the victory theme.
       {"AWonGameTurnsToTheVictoryTheme", [] { return Watched(PlayShot(Shot::PLAYER_WINS, 0)); },

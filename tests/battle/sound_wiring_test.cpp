@@ -151,6 +151,12 @@ std::vector<WiringCase> Cases() {
       {"BattleSoundSwitchOnRestartsTheMusicAtItsStart", [] { return SwitchWatched(true, true); },
        {"music start", "position 0"}},
 
+      // PLAY, four ships picked from the harbour and the next button click; the battle opens with its
+      // call to choose a target and the noise after it.
+      {"FromTheMenuThroughThePlacementToTheFirstTurn",
+       [] { return Watched(OpenBattle() && StepUntil([] { return PlayerMayFire(); }, 200)); },
+       {"play 0", "play 0", "play 0", "play 0", "play 0", "play 0", "play 1", "play 6"}},
+
       // The battle's buttons are silent.
       {"BattleMenuButtonDoesNotClick", [] { return ToPlayersTurn() ? TapButton(game.ingameMenuStrip, 12) : kStepFailed; },
        {}},

@@ -25,6 +25,7 @@ int32_t CMusic::Load(const char* file) {
 }
 
 void CMusic::Start() {
+  TellSoundObserver(SoundRequest::MUSIC_START, nullptr, 0);
   std::lock_guard<std::mutex> hold(SoundLock());
   if (!Sound().ready || !module) return;
   Sound().calls++;
@@ -32,6 +33,7 @@ void CMusic::Start() {
 }
 
 void CMusic::Stop() {
+  TellSoundObserver(SoundRequest::MUSIC_STOP, nullptr, 0);
   std::lock_guard<std::mutex> hold(SoundLock());
   if (!Sound().ready) return;
   Sound().calls++;
@@ -39,6 +41,7 @@ void CMusic::Stop() {
 }
 
 void CMusic::SetPosition(uint16_t position) {
+  TellSoundObserver(SoundRequest::MUSIC_POSITION, nullptr, position);
   std::lock_guard<std::mutex> hold(SoundLock());
   if (!Sound().ready) return;
   Sound().calls++;
@@ -46,6 +49,7 @@ void CMusic::SetPosition(uint16_t position) {
 }
 
 void CMusic::SetVolume(uint32_t volume) {
+  TellSoundObserver(SoundRequest::MUSIC_VOLUME, nullptr, volume);
   std::lock_guard<std::mutex> hold(SoundLock());
   if (!Sound().ready) return;
   Sound().calls++;

@@ -49,6 +49,19 @@ class CSoundEffect {
   void SetVolume(uint32_t volume);
 };
 
+// What the game asks of the sound system, told as it asks, whether or not any sound is heard: tests
+// follow the game's sound through it. Nothing in the game sets an observer; without one nothing is told.
+struct SoundRequest {
+  enum Kind : int32_t { EFFECT_PLAY, EFFECT_VOLUME, MUSIC_START, MUSIC_STOP, MUSIC_POSITION, MUSIC_VOLUME, VOLUMES };
+  Kind kind;
+  const SAMPLE* sample;   // the effect's sample, null for an empty slot and for the music
+  uint32_t value;         // the position or the volume asked for
+};
+using SoundObserver = void (*)(const SoundRequest& request);
+// Called on the thread that asks, before the request goes into the library and outside the sound
+// lock, so an observer may read the sound classes. Null removes the observer.
+void SetSoundObserver(SoundObserver observer);
+
 // The native path of a file beside the executable ("audio\\hit.wav" -> "/opt/tidewar/audio/hit.wav"),
 // separators mapped and case resolved as the file layer does: libmikmod opens files itself. The result
 // is a string of its own, so a long install folder works and no call overwrites another's result.

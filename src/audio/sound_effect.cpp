@@ -30,6 +30,7 @@ int32_t CSoundEffect::Load(const char* file) {
 }
 
 void CSoundEffect::Play() {
+  TellSoundObserver(SoundRequest::EFFECT_PLAY, sample, 0);
   std::lock_guard<std::mutex> hold(SoundLock());
   if (!Sound().ready || !sample) return;
   Sound().calls++;
@@ -37,6 +38,7 @@ void CSoundEffect::Play() {
 }
 
 void CSoundEffect::SetVolume(uint32_t volume) {
+  TellSoundObserver(SoundRequest::EFFECT_VOLUME, sample, volume);
   std::lock_guard<std::mutex> hold(SoundLock());
   if (!Sound().ready) return;
   Sound().calls++;

@@ -1,5 +1,6 @@
 #include <mikmod.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +17,19 @@ std::mutex& SoundLock() {
 SoundState& Sound() {
   static SoundState* state = new SoundState;
   return *state;
+}
+
+namespace {
+
+std::atomic<SoundObserver> soundObserver{nullptr};
+
+}  // namespace
+
+void SetSoundObserver(SoundObserver observer) { soundObserver.store(observer); }
+
+void TellSoundObserver(int32_t kind, const SAMPLE* sample, uint32_t value) {
+  if (SoundObserver observer = soundObserver.load())
+    observer(SoundRequest{SoundRequest::Kind(kind), sample, value});
 }
 
 namespace {
@@ -143,6 +157,7 @@ int32_t CSoundSystem::Shutdown() {
 }
 
 void CSoundSystem::SetVolumes(uint32_t volume) {
+  TellSoundObserver(SoundRequest::VOLUMES, nullptr, volume);
   std::lock_guard<std::mutex> hold(SoundLock());
   SoundState& s = Sound();
   if (!s.ready) return;

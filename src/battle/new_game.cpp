@@ -22,6 +22,9 @@ void CGame::NewGame() {
     ship.sunk = 0;
     ship.hits = 0;
     ship.sideStrip.frameCount = 1;
+    // A ship left picked up in the last game is back in the harbour, where a picked-up ship cannot be
+    // tapped: it starts this game put down like the others.
+    ship.selected = 0;
 
     // The aircraft carrier starts upright in the middle of the playground, picked up.
     if (ships[0].size == 6) {

@@ -317,4 +317,21 @@ INSTANTIATE_TEST_SUITE_P(Menu, HeldKeyIntoMenu, ::testing::ValuesIn(kHeldKeyInto
                            return std::string(info.param.name);
                          });
 
+// A ship still picked up when the player leaves the placement goes back to the harbour in the next
+// game like the others, and is picked up there by the first tap like the others.
+TEST_F(BattleInProcess, AShipLeftPickedUpCanBePickedUpInTheNextGame) {
+  ASSERT_TRUE(StartPlacement());
+  Tap(game.ships[2].tapRect.left, game.ships[2].tapRect.top);
+  ASSERT_FALSE(CFleetRules::IsInHarbour(game.ships, 2));
+  ASSERT_EQ(game.ships[2].selected, 1);
+  Frames(10);
+  TapMenuButton();
+  FramesWhile(GS_PLACEMENT, 20);
+  ASSERT_EQ(game.state, GS_MAIN_MENU);
+  ASSERT_TRUE(StartPlacement());
+  ASSERT_TRUE(CFleetRules::IsInHarbour(game.ships, 2));
+  Tap(game.ships[2].tapRect.left, game.ships[2].tapRect.top);
+  EXPECT_FALSE(CFleetRules::IsInHarbour(game.ships, 2));
+}
+
 }  // namespace

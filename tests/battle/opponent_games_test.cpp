@@ -15,6 +15,13 @@
 namespace {
 
 constexpr int32_t N = 12;
+// Enough games that the bounds below sit far from where any seeds put these games and far from where
+// a targeting without its informed shot puts them. Over 40 other pairs of seeds the mean shots per
+// fleet stayed within 55.36 ... 55.73 (standard error 0.095; bounds 54 ... 57, more than 15 of them
+// away), p10 within 39 ... 40, p90 within 74 ... 75, the search hits' deviation within 2.2 standard
+// deviations (bound 5) and ships given up near 2.2 per cent (bound 3). Without the informed shot the
+// mean is 84.4, p10 56, p90 116 and the search hits fall 222 standard deviations short; with it half as
+// often the mean is 66 and they fall 94 short.
 constexpr int kGames = 20000;
 constexpr unsigned kFleetSeed = 20240611u;   // the player's fleets
 constexpr unsigned kShotSeed = 7001u;        // the computer's shots, one seed per game

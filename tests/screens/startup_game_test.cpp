@@ -105,6 +105,7 @@ class FramePace : public GameTest, public ::testing::WithParamInterface<PaceCase
 
 TEST_P(FramePace, AFrameEndsAt33MsUnlessItsWorkTakesLonger) {
   const PaceCase& c = GetParam();
+  game.countdown = 10;   // the splash goes on showing
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(::testing::Message() << "frame " << k);
     game.state = c.state;

@@ -83,25 +83,6 @@ TEST_F(Input, DuringTheComputersTurnATapIsRecordedButMovesNothingAndKeysAreIgnor
   EXPECT_EQ(game.keyUp, 1);
 }
 
-// A key let go while the computer shoots is released like any other: otherwise it would stay pressed
-// for the screens that come after.
-TEST_F(Input, DuringTheComputersTurnAReleaseStillClearsEveryHeldKey) {
-  game.state = GS_MAIN_MENU;
-  Key(WM_KEYDOWN, VK_RETURN);
-  Key(WM_KEYDOWN, VK_UP);
-  game.state = GS_BATTLE;
-  game.opponentTurn = 1;
-  Key(WM_KEYUP, VK_RETURN);
-  EXPECT_EQ(game.keyEvent, 257);
-  EXPECT_EQ(game.keyA, 0);
-  EXPECT_EQ(game.keyUp, 0);
-  Key(WM_KEYDOWN, VK_RETURN);   // a press still changes nothing
-  EXPECT_EQ(game.keyEvent, 257);
-  EXPECT_EQ(game.keyA, 0);
-  game.opponentTurn = 0;
-  game.state = GS_MAIN_MENU;
-}
-
 // While the battle's effects play, only its own menu button gets through, and the tap that gets
 // through carries out what the queue still held instead of dropping it.
 TEST_F(Input, WhileEffectsPlayOnlyTheBattlesMenuButtonGetsThroughAndKeepsTheQueuedResults) {

@@ -1,0 +1,98 @@
+// The loader's order, read back from debug.txt: this executable stands in a folder of its own whose
+// data/ holds only the settings, the intro picture and the hourglass and whose audio/ is empty, so
+// every other asset fails and is logged where the loader reaches it. The sound runs on the silent
+// output, so the effects are really looked for.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/winmain.h"
+
+namespace {
+
+std::vector<std::string> LogLines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// What the loader writes with nothing but the intro and the hourglass to find: every effect in its
+// slot's order, then every picture in the order the screens need them.
+std::vector<std::string> ExpectedLog() {
+  const char* const effects[18] = {
+      "bip", "choose_target", "destroyed_fleet", "destroyed_own_fleet", "hit", "fire", "noise", "splash",
+      "sunk_enemy_aircraftcarrier", "sunk_enemy_battleship", "sunk_enemy_frigate", "sunk_enemy_minsweeper",
+      "sunk_enemy_sub", "sunk_own_aircraftcarrier", "sunk_own_battleship", "sunk_own_frigate",
+      "sunk_own_minesweeper", "sunk_own_sub"};
+  const char* const pictures[] = {
+      // main menu
+      "mainmenu", "mainmenu_animation_button", "mainmenu_animation_buttons", "mainmenu_animation_numbers",
+      // fonts
+      "font_small", "font_big", "font_big_selected", "congratulations", "game_over",
+      // help screen and placement buttons
+      "help", "help_button_menu", "rotate", "help_button_next-prev",
+      // in-game buttons
+      "menu_ingame", "next_ingame", "sound_button",
+      // battle screen
+      "ingame", "ingame_sea",
+      // ships: carrier, frigate, battleship, submarine, minesweeper
+      "aircraft_ani", "aircraft_side", "frigate_ani", "frigate_side", "battleship_ani", "battleship_side",
+      "submarine_ani", "submarine_side", "minesweeper_ani", "minesweeper_side",
+      // shot effects
+      "explosion_ani", "miss_target",
+      // plain pictures
+      "cursor", "radar", "ship_radar", "dot_miss", "dot_hit", "dot_destroy", "harbour", "ingame_damage",
+      "win-lose_screen", "win_ship", "lose_ship", "game_over", "demo_scrolling", "demo_text"};
+  std::vector<std::string> log = {"loading samples"};
+  for (const char* effect : effects) {
+    log.push_back("Error loading SOUND FILE:");
+    log.push_back(std::string("audio\\") + effect + ".wav");
+  }
+  log.push_back("loading samples DONE");
+  log.push_back("Error loading FILE:");
+  log.push_back("data\\radar_animation.png");
+  log.push_back("play fx_main");
+  for (const char* picture : pictures) {
+    log.push_back("Error loading FILE:");
+    log.push_back(std::string("data\\") + picture + ".png");
+  }
+  log.push_back("Ended setup");
+  return log;
+}
+
+TEST(LoadOrder, WithOnlyTheIntroAndTheHourglassEveryOtherAssetFailsInTheLoadersOrder) {
+  char pattern[] = "/tmp/tidewar-load-order-XXXXXX";
+  const char* folder = ::mkdtemp(pattern);
+  ASSERT_NE(folder, nullptr);
+  ASSERT_EQ(::chdir(folder), 0);   // debug.txt goes to the current folder
+
+  RegisterWindowClass(nullptr);
+  HWND window = CreateWindowExW(WS_EX_TOPMOST, WTEXT("Tidewar_CLASS"), WTEXT("Tidewar"), WS_POPUP | WS_VISIBLE,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(CSoundSystem::Instance()->Init("nosound"), 1);
+  const int32_t result = game.Init(window);
+  // Every picture load after the hourglass (45: the game-over font's picture is loaded twice) and the
+  // two end-screen fonts, which cannot be made without their pictures.
+  EXPECT_EQ(result, 47);
+  EXPECT_EQ(game.imagesLoaded, 2);
+
+  const std::vector<std::string> log = LogLines(std::string(folder) + "/debug.txt");
+  const std::vector<std::string> want = ExpectedLog();
+  EXPECT_EQ(log.size(), want.size());
+  for (size_t i = 0; i < std::min(log.size(), want.size()); ++i) EXPECT_EQ(log[i], want[i]) << "line " << i + 1;
+
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+}  // namespace

@@ -81,9 +81,9 @@ TEST(LoadOrder, WithOnlyTheIntroAndTheHourglassEveryOtherAssetFailsInTheLoadersO
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(CSoundSystem::Instance()->Init("nosound"), 1);
   const int32_t result = game.Init(window);
-  // Every picture load after the hourglass (45: the game-over font's picture is loaded twice) and the
-  // two end-screen fonts, which cannot be made without their pictures.
-  EXPECT_EQ(result, 47);
+  // Every picture load after the hourglass (45: the game-over font's picture is loaded twice); a font
+  // whose picture is missing counts once, as that picture.
+  EXPECT_EQ(result, 45);
   EXPECT_EQ(game.imagesLoaded, 2);
 
   const std::vector<std::string> log = LogLines(std::string(folder) + "/debug.txt");

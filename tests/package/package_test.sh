@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds tidewar_VERSION_ARCH.deb from the build folder and checks what a Debian user gets from it.
 #   package_test.sh BUILD CPACK VERSION APP_ID SMOKE_SCRIPT
-# Everyone: the package's name, fields and files, its AppStream metainfo and desktop entry validated,
-# and no lintian error. Root only (CI's throwaway machine): dpkg -i, the installed `tidewar` opens its
+# Everyone: the package's name, fields and files, its AppStream metainfo (strictly: a missing content
+# rating fails it) and desktop entry validated, and no lintian error. Root only (CI's throwaway machine): dpkg -i, the installed `tidewar` opens its
 # window on its own Xvfb and closes cleanly, then the package is purged and nothing of it is left.
 # Exits 77 (skipped) after the checks everyone runs when it may not or must not touch /usr.
 set -euo pipefail
@@ -60,7 +60,7 @@ for f in usr/bin/tidewar usr/lib/tidewar/tidewar usr/lib/tidewar/data/Tidewar.in
 done
 grep -q "MIT License" "$work/root/usr/share/doc/tidewar/copyright" || fail "the copyright file is not the licence"
 desktop-file-validate "$work/root/usr/share/applications/$app_id.desktop" || fail "desktop-file-validate"
-appstreamcli validate-tree --no-net "$work/root" || fail "appstreamcli validate-tree"
+appstreamcli validate-tree --no-net --strict "$work/root" || fail "appstreamcli validate-tree"
 
 # Lintian: warnings are shown, errors fail.
 lintian_ok=1

@@ -2,8 +2,9 @@
 # Builds tidewar_VERSION_ARCH.deb from the build folder and checks what a Debian user gets from it.
 #   package_test.sh BUILD CPACK VERSION APP_ID SMOKE_SCRIPT
 # Everyone: the package's name, fields and files, its AppStream metainfo (strictly: a missing content
-# rating fails it) and desktop entry validated, and no lintian error. Root only (CI's throwaway machine): dpkg -i, the installed `tidewar` opens its
-# window on its own Xvfb and closes cleanly, then the package is purged and nothing of it is left.
+# rating fails it) and desktop entry validated, and no lintian error. Root only (CI's throwaway
+# machine): dpkg -i, the installed `tidewar` opens its window on its own Xvfb and closes cleanly, then
+# the package is purged and nothing of it is left.
 # Exits 77 (skipped) after the checks everyone runs when it may not or must not touch /usr.
 set -euo pipefail
 build=$1 cpack=$2 version=$3 app_id=$4 smoke=$5

@@ -4,6 +4,7 @@
 set -eu
 build=$1
 cmake=$2
+app_id=$3
 prefix=$(mktemp -d)
 work=$(mktemp -d)
 cleanup() { chmod -R u+w "$prefix" "$work" 2>/dev/null; rm -rf "$prefix" "$work"; }
@@ -11,7 +12,8 @@ trap cleanup EXIT
 
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/tidewar lib/tidewar/tidewar lib/tidewar/data/Tidewar.ini lib/tidewar/audio/main.xm \
-         share/applications/tidewar.desktop share/icons/hicolor/256x256/apps/tidewar.png; do
+         share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
+         share/icons/hicolor/256x256/apps/tidewar.png share/man/man6/tidewar.6.gz share/doc/tidewar/copyright; do
   [ -e "$prefix/$f" ] || { echo "missing $f"; exit 1; }
 done
 chmod -R a-w "$prefix"

@@ -48,7 +48,7 @@ class CGame {
   CPlayground board;
   GameState state;
   CGapiSurface* ingameSurface;
-  CShip ships[5];
+  CShip ships[kFleetSize];
   CSpriteStrip explosionStrip, missStrip, menuButtonStrip, menuButtonsStrip, menuNumbersStrip, helpMenuStrip,
       helpSwitchStrip, ingameMenuStrip, ingameNextStrip, soundButtonStrip, seaStrip, radarStrip, rotateStrip;
   std::deque<BattleEvent> animQueue;

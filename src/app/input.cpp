@@ -1,11 +1,10 @@
 // Stylus and key messages become input state that the next frame polls. While the computer takes its
 // turn in battle the player's input is ignored (the stylus code and key releases are still recorded).
+#include <iterator>
+
 #include "app/game.h"
 
 namespace {
-
-constexpr int32_t kStylusMove = 512, kStylusDown = 513, kStylusUp = 514;
-constexpr int32_t kKeyDown = 256, kKeyUp = 257;
 
 POINT ToLogical(CDisplay& display, StylusEvent* event) {
   POINT point = {event->x, event->y};
@@ -22,10 +21,10 @@ void CGame::OnStylus(StylusEvent* event) {
   if (opponentTurn != 0 && state == GS_BATTLE) return;
 
   switch (event->code) {
-    case kStylusMove:
+    case WM_MOUSEMOVE:
       stylusPos = ToLogical(display, event);
       break;
-    case kStylusDown: {
+    case WM_LBUTTONDOWN: {
       POINT point = ToLogical(display, event);
       if (state == GS_BATTLE && !animQueue.empty()) {
         // While the battle's effects play, only the battle's menu button gets through. It cuts the
@@ -46,7 +45,7 @@ void CGame::OnStylus(StylusEvent* event) {
       }
       break;
     }
-    case kStylusUp:
+    case WM_LBUTTONUP:
       stylusPos = ToLogical(display, event);
       stylusPrevPos = stylusPos;
       break;
@@ -58,28 +57,28 @@ void CGame::OnStylus(StylusEvent* event) {
 void CGame::OnKey(KeyEvent* event) {
   // While the computer shoots a press is ignored, but a release still counts: a key let go then must
   // not stay held for the screens that follow.
-  if (opponentTurn != 0 && state == GS_BATTLE && event->code != kKeyUp) return;
+  if (opponentTurn != 0 && state == GS_BATTLE && event->code != WM_KEYUP) return;
 
   GDKEYLIST list = {};
   display.GetKeyList(&list);
   keyEvent = event->code;
 
-  int32_t* flags[12] = {&keyUp, &keyDown, &keyLeft, &keyRight, &keyA, &keyB,
-                        &keyC,  &keyStart, &keySpare, &key1, &key2, &key3};
-  if (event->code == kKeyDown) {
-    const uint32_t listed[8] = {list.vkUp, list.vkDown, list.vkLeft, list.vkRight,
-                                list.vkA,  list.vkB,    list.vkC,    list.vkStart};
-    for (int i = 0; i < 8; ++i) {
+  int32_t* flags[] = {&keyUp, &keyDown, &keyLeft, &keyRight, &keyA, &keyB,
+                      &keyC,  &keyStart, &keySpare, &key1, &key2, &key3};
+  if (event->code == WM_KEYDOWN) {
+    const uint32_t listed[] = {list.vkUp, list.vkDown, list.vkLeft, list.vkRight,
+                               list.vkA,  list.vkB,    list.vkC,    list.vkStart};
+    for (size_t i = 0; i < std::size(listed); ++i) {
       if (event->virtualKey == listed[i]) {
         *flags[i] = 1;
         return;
       }
     }
     // The digits 1 to 3.
-    if (event->virtualKey == 49) key1 = 1;
-    else if (event->virtualKey == 50) key2 = 1;
-    else if (event->virtualKey == 51) key3 = 1;
-  } else if (event->code == kKeyUp) {
+    if (event->virtualKey == '1') key1 = 1;
+    else if (event->virtualKey == '2') key2 = 1;
+    else if (event->virtualKey == '3') key3 = 1;
+  } else if (event->code == WM_KEYUP) {
     for (int32_t* flag : flags) *flag = 0;   // any release clears every held key
     menuKeysHeld = 0;
   }

@@ -49,7 +49,7 @@ struct ShipFiles {
   const char* side;
 };
 // Loaded in this order; the record index is also the ship's type value.
-const ShipFiles kShips[5] = {
+const ShipFiles kShips[kFleetSize] = {
     {0, "aircraft", "data\\aircraft_ani.png", "data\\aircraft_side.png"},
     {2, "frigate", "data\\frigate_ani.png", "data\\frigate_side.png"},
     {1, "battleship", "data\\battleship_ani.png", "data\\battleship_side.png"},

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const kShipPrefixes[5] = {"aircraft", "battleship", "frigate", "submarine", "minesweeper"};
+const char* const kShipPrefixes[kFleetSize] = {"aircraft", "battleship", "frigate", "submarine", "minesweeper"};
 // The sprite strips whose positions the settings give.
 const char* const kStripPrefixes[8] = {"mainmenu_animation_button", "mainmenu_animation_buttons",
                                        "mainmenu_animation_numbers", "help_animation_mainbutton", "aniRotate",
@@ -98,7 +98,7 @@ struct ButtonFrames {
   int32_t frames;
   const char* why;
 };
-const ButtonFrames kButtonFrames[5] = {
+const ButtonFrames kButtonFrames[] = {
     {"help_animation_mainbutton_n", 2, "the help screen's menu button is drawn at rest and pressed"},
     {"help_animation_switch_n", 1, "the help screen's page arrows are drawn from their first frame"},
     {"aniRotate_n", 2, "the rotate button is drawn at rest and pressed"},
@@ -120,8 +120,8 @@ int32_t CheckButtons(CConfigFile& config, std::string& problem) {
 
 // The five ship sizes: each 2 to 6, none twice. Ships are told apart on the playground by their size.
 int32_t CheckFleet(CConfigFile& config, std::string& problem) {
-  uint32_t sizes[5] = {};
-  for (int i = 0; i < 5; ++i) {
+  uint32_t sizes[kFleetSize] = {};
+  for (int i = 0; i < kFleetSize; ++i) {
     const std::string key = std::string(kShipPrefixes[i]) + "_size";
     if (!Present(config, key)) return Missing(problem, key, "the five ships need the sizes 2 to 6, once each");
     config.GetValue(key, &sizes[i]);
@@ -194,7 +194,7 @@ int32_t CheckSettings(CConfigFile& config, std::string& problem) {
 
 int32_t CheckShipFrames(const CShip* ships, std::string& problem) {
   problem.clear();
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kFleetSize; ++i) {
     const CSpriteStrip& strip = ships[i].aniStrip;
     if (!strip.surface || strip.frameCount == 0) continue;   // a failed image is reported as such
     const uint32_t width = strip.surface->GetWidth();

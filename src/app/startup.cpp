@@ -34,7 +34,7 @@ std::string Hex(int32_t code) {
 
 int32_t CGame::Init(HWND window) {
   // A tap ends the splash at once (and, before loading, lets nothing else happen).
-  if (stylusEvent == 513) {
+  if (stylusEvent == WM_LBUTTONDOWN) {
     stylusEvent = 0;
     state = GS_MAIN_MENU;
     resumeState = GS_MAIN_MENU;

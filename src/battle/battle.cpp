@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int32_t kStylusDown = 513;
 constexpr int32_t kTapFrames = 50;     // taps on the radar ignored after each tap
 
 int32_t BackWidth(CGame& game) { return int32_t(game.display.backBuffer->GetWidth()); }
@@ -90,7 +89,7 @@ void ComputerFires(CGame& game) {
 // left queued for whatever comes next.
 bool MenuButtonPressed(const CGame& game) {
   return game.ingameMenuStrip.frame == 2 ||
-         (game.stylusEvent == kStylusDown && PtInRect(&game.ingameMenuStrip.hitRect, game.stylusPos));
+         (game.stylusEvent == WM_LBUTTONDOWN && PtInRect(&game.ingameMenuStrip.hitRect, game.stylusPos));
 }
 
 }  // namespace
@@ -124,13 +123,13 @@ int32_t CGame::Battle() {
   int32_t r;
   if (missStrip.frame < int32_t(missStrip.frameCount)) {
     const int32_t t = n > 0 ? opponentTarget / n : 0;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < kFleetSize; ++i)
       if (ships[i].row < t) DrawShipOnBoard(i);
     r = AnimateOpponentShot();
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < kFleetSize; ++i)
       if (ships[i].row >= t) DrawShipOnBoard(i);
   } else {
-    for (int i = 0; i < 5; ++i) DrawShipOnBoard(i);
+    for (int i = 0; i < kFleetSize; ++i) DrawShipOnBoard(i);
     r = AnimateOpponentShot();
   }
 
@@ -161,7 +160,7 @@ int32_t CGame::Battle() {
   if (opponentTurn == 0 && r == 0 && GetTickCount() - waitStart > waitMs) {
     waitMs = 0;
     waitStart = GetTickCount();
-    if (stylusEvent == kStylusDown && countdown == 0) {
+    if (stylusEvent == WM_LBUTTONDOWN && countdown == 0) {
       tickerX = BackWidth(*this);
       const RECT radar = {gridPosX, gridPosY, gridPosX + LONG(gridWidth), gridPosY + LONG(gridWidth)};
       if (PtInRect(&radar, stylusPos)) PlayerFires(*this);
@@ -197,7 +196,7 @@ int32_t CGame::Battle() {
   HandleSoundSwitch(0, 5);
   DrawTicker();
 
-  if (stylusEvent == kStylusDown && PtInRect(&ingameMenuStrip.hitRect, stylusPos)) {
+  if (stylusEvent == WM_LBUTTONDOWN && PtInRect(&ingameMenuStrip.hitRect, stylusPos)) {
     stylusEvent = 0;
     PressButton(ingameMenuStrip, 10);
   }

@@ -21,10 +21,10 @@ void PlayerHit(CGame& game, int32_t cell) {
     CPlayground board = opponent->board;
     CFleetRules::StampShip(ship, board, CELL_SUNK);
     int j = 0;
-    while (j < 5 && int32_t(game.ships[j].size) != v) ++j;
+    while (j < kFleetSize && int32_t(game.ships[j].size) != v) ++j;
     const WCHAR* message = nullptr;
     int sample = SAMPLE_NONE;
-    if (j < 5 && EnemySunkMessage(game.ships[j].type, message, sample)) {
+    if (j < kFleetSize && EnemySunkMessage(game.ships[j].type, message, sample)) {
       game.text = message;
       game.tickerX = int32_t(game.display.backBuffer->GetWidth());
       game.textRevert = 1;

@@ -24,7 +24,7 @@ struct SinkingEntry {
 };
 
 // By ship type: aircraft carrier, battleship, frigate, submarine, minesweeper.
-const SinkingEntry kSinking[5] = {
+const SinkingEntry kSinking[kFleetSize] = {
     {WTEXT("YOU SUNK THE ENEMY AIRCRAFTCARRIER"), 8, WTEXT("YOUR AIRCRAFTCARRIER HAS BEEN DESTROYED"), 13},
     {WTEXT("YOU SUNK THE ENEMY BATTLESHIP"), 9, WTEXT("YOUR BATTLESHIP HAS BEEN DESTROYED"), 14},
     {WTEXT("YOU SUNK THE ENEMY FRIGATE"), 10, WTEXT("YOUR FRIGATE HAS BEEN DESTROYED"), 15},

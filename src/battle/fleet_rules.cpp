@@ -38,7 +38,7 @@ void CFleetRules::SetAllScales(int32_t percent) {
 }
 
 void CFleetRules::SetScale(int32_t percent, int i) {
-  if (i >= 0 && i < 5) shipScale[i] = percent;
+  if (i >= 0 && i < kFleetSize) shipScale[i] = percent;
 }
 
 int32_t CFleetRules::IsInHarbour(const CShip* ships, int i) { return ships[i].col == IN_HARBOUR ? 1 : 0; }
@@ -135,8 +135,8 @@ void CFleetRules::RegisterHit(CShip* ships, CPlayground& board, int32_t cell) {
   if (!board.cells || cell < 0 || cell >= n * n) return;
   const int32_t v = board.cells[cell];
   int j = 0;
-  while (j < 5 && int32_t(ships[j].size) != v) ++j;
-  if (j == 5) return;
+  while (j < kFleetSize && int32_t(ships[j].size) != v) ++j;
+  if (j == kFleetSize) return;
   CShip& ship = ships[j];
   const int32_t s = v;
   if (s <= 0 || s > 31) return;   // no ship of the fleet is that long
@@ -157,7 +157,7 @@ void CFleetRules::RegisterHit(CShip* ships, CPlayground& board, int32_t cell) {
 }
 
 int32_t CFleetRules::AllSunk(const CShip* ships) {
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < kFleetSize; ++i)
     if (ships[i].sunk == 0) return 0;
   return 1;
 }

@@ -9,7 +9,7 @@ void CGame::NewGame() {
   fleetRules.SetAllScales(scaleFactorStart);
 
   const int32_t n = int32_t(board.size);
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kFleetSize; ++i) {
     CShip& ship = ships[i];
     // The harbour rectangle covers the middle frame of the animation strip, scaled.
     const int32_t w = ship.aniStrip.surface ? int32_t(ship.aniStrip.surface->GetWidth()) : 0;

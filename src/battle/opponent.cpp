@@ -66,7 +66,7 @@ int32_t COpponent::PlaceFleet() {
   for (int32_t k = 0; k < n * n; ++k) board.cells[k] = CELL_WATER;
   remaining = 0;
   std::srand(GetTickCount());
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < kFleetSize; ++k) {
     ships[k] = CShip{};
     ships[k].size = uint32_t(k + 2);
     CShip& ship = ships[k];
@@ -115,7 +115,7 @@ void COpponent::RegisterHit(int32_t cell) {
   if (ships[k].hits == ships[k].size) ships[k].sunk = 1;
 }
 
-int32_t COpponent::IsSunk(int32_t k) const { return k >= 0 && k < 5 ? ships[k].sunk : 0; }
+int32_t COpponent::IsSunk(int32_t k) const { return k >= 0 && k < kFleetSize ? ships[k].sunk : 0; }
 
 int32_t COpponent::FleetDestroyed() const { return remaining == 0 ? 1 : 0; }
 

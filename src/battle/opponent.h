@@ -16,7 +16,7 @@ class COpponent {
   CPlayground board;
   int32_t remaining = 0;     // ship cells not yet hit
   int32_t target = 0;        // the cell chosen for the current shot
-  CShip ships[5];            // ship k has size k + 2
+  CShip ships[kFleetSize];            // ship k has size k + 2
   int32_t lastHit = 0;       // the cell the next follow-up shot continues from
   int32_t firstHit = 0;      // the first hit on the ship being worked on
   int32_t direction = DIR_NONE;

@@ -17,10 +17,10 @@ void ApplyComputerHit(CGame& game) {
   const int32_t v = PlayerCell(game.board, b);
   if (b < 0 || v == -1) return;
   int j = 0;
-  while (j < 5 && int32_t(game.ships[j].size) != v) ++j;
+  while (j < kFleetSize && int32_t(game.ships[j].size) != v) ++j;
   game.fleetRules.RegisterHit(game.ships, game.board, b);
   game.board.cells[b] = CELL_HIT;
-  if (j == 5 || !game.ships[j].sunk) return;
+  if (j == kFleetSize || !game.ships[j].sunk) return;
 
   const WCHAR* message = nullptr;
   int sample = SAMPLE_NONE;

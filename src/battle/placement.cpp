@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int32_t kStylusMove = 512, kStylusDown = 513, kStylusUp = 514;
-constexpr int32_t kKeyDown = 256;
 constexpr int32_t kPickFrames = 5;       // taps ignored after a pick-up
 constexpr int32_t kDropFrames = 30;      // after a drop or a key turn
 constexpr int32_t kButtonFrames = 10;    // a pressed button acts this many frames later
@@ -18,13 +16,13 @@ constexpr int32_t kButtonFrames = 10;    // a pressed button acts this many fram
 void Click(CGame& game) { PlaySample(game, SAMPLE_CLICK); }
 
 bool Tapped(const CGame& game, const RECT& rect) {
-  return game.stylusEvent == kStylusDown && PtInRect(&rect, game.stylusPos);
+  return game.stylusEvent == WM_LBUTTONDOWN && PtInRect(&rect, game.stylusPos);
 }
 
 // Writes every ship on the playground except `except` into the cells again (a removal may have erased
 // halo cells they shared).
 void RemarkOthers(CGame& game, int except) {
-  for (int j = 0; j < 5; ++j)
+  for (int j = 0; j < kFleetSize; ++j)
     if (j != except && !CFleetRules::IsInHarbour(game.ships, j)) CFleetRules::MarkShip(game.ships, game.board, j, 0);
 }
 
@@ -53,15 +51,15 @@ bool PlaceFromHarbour(CGame& game, int i) {
 
 void PickUp(CGame& game) {
   int i = 0;
-  while (i < 5 && !(PtInRect(&game.ships[i].tapRect, game.stylusPos) && game.stylusEvent == kStylusDown &&
+  while (i < kFleetSize && !(PtInRect(&game.ships[i].tapRect, game.stylusPos) && game.stylusEvent == WM_LBUTTONDOWN &&
                     game.ships[i].selected == 0 && game.countdown == 0))
     ++i;
-  if (i == 5) return;
+  if (i == kFleetSize) return;
 
   Click(game);
   game.stylusEvent = 0;
   // The ship picked up before goes into the cells.
-  for (int j = 0; j < 5; ++j)
+  for (int j = 0; j < kFleetSize; ++j)
     if (int32_t(game.ships[j].size) == game.selectedCode) {
       if (!CFleetRules::IsInHarbour(game.ships, j)) CFleetRules::MarkShip(game.ships, game.board, j, 0);
       break;
@@ -91,7 +89,7 @@ void PickUp(CGame& game) {
 // stays as it was, unturned.
 void TurnSelectedShips(CGame& game) {
   const int32_t n = int32_t(game.board.size);
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kFleetSize; ++i) {
     CShip& ship = game.ships[i];
     if (!ship.selected || CFleetRules::IsInHarbour(game.ships, i)) continue;
     const CShip before = ship;
@@ -122,15 +120,15 @@ namespace {
 // The input step of a picked-up ship on the playground: key turn, drop, or drag.
 void ShipInput(CGame& game, int i) {
   CShip& ship = game.ships[i];
-  if (game.keyEvent == kKeyDown && ship.selected && game.countdown == 0) {
+  if (game.keyEvent == WM_KEYDOWN && ship.selected && game.countdown == 0) {
     TurnSelectedShips(game);
     game.countdown = kDropFrames;
   }
-  if (game.stylusEvent == kStylusUp && ship.selected && game.countdown == 0) {
+  if (game.stylusEvent == WM_LBUTTONUP && ship.selected && game.countdown == 0) {
     CFleetRules::MarkShip(game.ships, game.board, i, 0);
     game.stylusEvent = 0;
     game.countdown = kDropFrames;
-  } else if (game.stylusEvent == kStylusMove && ship.selected && game.countdown == 0) {
+  } else if (game.stylusEvent == WM_MOUSEMOVE && ship.selected && game.countdown == 0) {
     const int32_t n = int32_t(game.board.size);
     for (int32_t k = 0; k < n * n; ++k) {
       if (!PtInRect(&game.board.cellRects[k], game.stylusPos)) continue;
@@ -203,7 +201,7 @@ int32_t CGame::Placement() {
 
   PickUp(*this);
 
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kFleetSize; ++i) {
     if (CFleetRules::IsInHarbour(ships, i)) {
       const int32_t result = DrawShipInHarbour(i);
       if (result != 0) {
@@ -217,7 +215,7 @@ int32_t CGame::Placement() {
   }
 
   int allPlaced = 1;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kFleetSize; ++i) {
     if (!CFleetRules::IsInHarbour(ships, i)) {
       const int32_t result = DrawShipOnBoard(i);
       if (result != 0) return result;

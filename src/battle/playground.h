@@ -14,6 +14,9 @@ enum : int32_t {
   CELL_UNCOVERED = -6000,
 };
 
+// Ships in each fleet: aircraft carrier, battleship, frigate, submarine, minesweeper.
+constexpr int kFleetSize = 5;
+
 // Column/row of a ship not on the playground (still in the harbour).
 constexpr int32_t IN_HARBOUR = 9999;
 
@@ -44,7 +47,7 @@ struct CShip {
 
 class CFleetRules {
  public:
-  int32_t shipScale[5] = {0, 0, 0, 0, 0};
+  int32_t shipScale[kFleetSize] = {};
 
   void SetAllScales(int32_t percent);
   void SetScale(int32_t percent, int i);

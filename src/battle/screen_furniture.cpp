@@ -53,7 +53,7 @@ void CGame::DrawTicker() {
 
 void CGame::HandleSoundSwitch(int32_t onPosition, int32_t pressFrames) {
   display.DrawStripFrame(soundButtonStrip.x, soundButtonStrip.y, soundButtonStrip, 255, 0, soundButtonStrip.frame);
-  if (stylusEvent == 513 && PtInRect(&soundButtonStrip.hitRect, stylusPos)) {
+  if (stylusEvent == WM_LBUTTONDOWN && PtInRect(&soundButtonStrip.hitRect, stylusPos)) {
     // Only the placement screen clicks.
     if (resumeState == GS_PLACEMENT) PlaySample(*this, SAMPLE_CLICK);
     stylusEvent = 0;

@@ -47,7 +47,7 @@ int32_t CGame::HelpScreen() {
   if (ButtonPressEnds(helpMenuStrip)) state = GS_MAIN_MENU;
 
   bool nextRequest = false, previousRequest = false;
-  if (stylusEvent == 513 && PtInRect(&helpSwitchStrip.hitRect, stylusPos)) {
+  if (stylusEvent == WM_LBUTTONDOWN && PtInRect(&helpSwitchStrip.hitRect, stylusPos)) {
     if (soundOn) samples[0].Play();
     const int32_t mid = helpSwitchStrip.x + (helpSwitchStrip.hitRect.right - helpSwitchStrip.hitRect.left) / 2;
     if (stylusPos.x > mid) nextRequest = true;
@@ -64,7 +64,7 @@ int32_t CGame::HelpScreen() {
       helpPage = 0;
       helpSwitchStrip.countdown = kPageTurnDelay;
     }
-  } else if (keyA || keyB || (stylusEvent == 513 && PtInRect(&helpMenuStrip.hitRect, stylusPos))) {
+  } else if (keyA || keyB || (stylusEvent == WM_LBUTTONDOWN && PtInRect(&helpMenuStrip.hitRect, stylusPos))) {
     if (soundOn) samples[0].Play();
     PressButton(helpMenuStrip, kMenuPressFrames);
     inputDelay = kMenuPressDelay;

@@ -53,7 +53,7 @@ int32_t CGame::MainMenu() {
     DrawItem(back, item, fontBig, item == ITEM_RESUME && !gameInProgress);
   if (menuSelection >= 0 && menuSelection <= 3) DrawItem(back, menuSelection, fontBigSelected);
 
-  if (stylusEvent == 513 && stylusPos.x >= kFirstColumn && stylusPos.x <= kLastColumn) {
+  if (stylusEvent == WM_LBUTTONDOWN && stylusPos.x >= kFirstColumn && stylusPos.x <= kLastColumn) {
     if (soundOn) samples[0].Play();
     int chosen = -1;
     for (int item = 0; item < 4 && chosen < 0; ++item)
@@ -89,7 +89,7 @@ int32_t CGame::MainMenu() {
     Sleep(kTapPauseMs);
   }
 
-  if (keyEvent != 256) return 0;
+  if (keyEvent != WM_KEYDOWN) return 0;
   if (menuKeysHeld) {
     keyEvent = 0;   // still the press of the screen before, or its repeat
     return 0;

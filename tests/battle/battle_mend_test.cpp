@@ -27,7 +27,7 @@ class BattleInProcess : public ::testing::Test {
     game.gridWidth = gridWidth;
     game.state = game.resumeState = GS_MAIN_MENU;
     game.animQueue.clear();
-    KeyEvent up = {257, 0};   // no key stays held into the next test
+    KeyEvent up = {WM_KEYUP, 0};   // no key stays held into the next test
     game.OnKey(&up);
     game.keyEvent = 0;
   }
@@ -71,7 +71,7 @@ TEST_F(BattleInProcess, ATapBeyondTheGridsCellsShootsAtNoCell) {
   const int32_t c = int32_t(game.gridWidth) / n;
   game.gridWidth = uint32_t(n * c + 5);   // the radar square reaches 5 pixels past the last cell
   const std::vector<int32_t> before = ComputerCells();
-  Stylus(513, game.gridPosX + n * c + 2, RadarY(0));   // column N of row 0
+  Stylus(WM_LBUTTONDOWN, game.gridPosX + n * c + 2, RadarY(0));   // column N of row 0
   Frame();
   EXPECT_TRUE(game.animQueue.empty());
   EXPECT_EQ(ComputerCells(), before);
@@ -79,13 +79,13 @@ TEST_F(BattleInProcess, ATapBeyondTheGridsCellsShootsAtNoCell) {
   EXPECT_EQ(game.aimVisible, 0);
 
   ASSERT_TRUE(WaitForPlayersTurn());
-  Stylus(513, RadarX(n * n - 1), game.gridPosY + n * c + 2);   // row N
+  Stylus(WM_LBUTTONDOWN, RadarX(n * n - 1), game.gridPosY + n * c + 2);   // row N
   Frame();
   EXPECT_TRUE(game.animQueue.empty());
   EXPECT_EQ(ComputerCells(), before);
 
   ASSERT_TRUE(WaitForPlayersTurn());
-  Stylus(513, RadarX(n - 1), RadarY(n - 1));   // the last cell of row 0 still fires
+  Stylus(WM_LBUTTONDOWN, RadarX(n - 1), RadarY(n - 1));   // the last cell of row 0 still fires
   Frame();
   EXPECT_FALSE(game.animQueue.empty());
 }
@@ -95,7 +95,7 @@ TEST_F(BattleInProcess, ARadarNarrowerThanTheGridTakesNoShot) {
   ASSERT_TRUE(WaitForPlayersTurn());
   game.gridWidth = uint32_t(n - 1);   // cells 0 pixels wide
   const std::vector<int32_t> before = ComputerCells();
-  Stylus(513, game.gridPosX + 1, game.gridPosY + 1);
+  Stylus(WM_LBUTTONDOWN, game.gridPosX + 1, game.gridPosY + 1);
   Frame();
   EXPECT_TRUE(game.animQueue.empty());
   EXPECT_EQ(ComputerCells(), before);
@@ -114,12 +114,12 @@ TEST_F(BattleInProcess, TheMenuButtonCarriesOutAWinningShotOnItsWay) {
     }
     last = k;
   }
-  Stylus(513, RadarX(last), RadarY(last));
+  Stylus(WM_LBUTTONDOWN, RadarX(last), RadarY(last));
   Frame();
   Frames(19);   // the firing sound is over, the hit is on its way
   ASSERT_FALSE(game.animQueue.empty());
   ASSERT_GE(opponent->GetCell(last), 0);
-  Stylus(513, game.ingameMenuStrip.hitRect.left + 2, game.ingameMenuStrip.hitRect.top + 2);
+  Stylus(WM_LBUTTONDOWN, game.ingameMenuStrip.hitRect.left + 2, game.ingameMenuStrip.hitRect.top + 2);
   EXPECT_TRUE(game.animQueue.empty());
   EXPECT_EQ(opponent->GetCell(last), CELL_SUNK);   // its ship is sunk with it
   EXPECT_EQ(opponent->FleetDestroyed(), 1);
@@ -152,10 +152,10 @@ TEST_F(BattleInProcess, ATurnWithNoRoomLeavesTheShipUnturned) {
   for (int32_t k = 0; k < n * n; ++k) game.board.cells[k] = CELL_MISS;
   for (int32_t r = carrier.row - 5; r <= carrier.row; ++r) game.board.cells[r * n + carrier.col] = CELL_WATER;
   const int32_t col = carrier.col, row = carrier.row;
-  KeyEvent down = {256, 'T'};
+  KeyEvent down = {WM_KEYDOWN, 'T'};
   game.OnKey(&down);
   Frame();
-  KeyEvent up = {257, 'T'};
+  KeyEvent up = {WM_KEYUP, 'T'};
   game.OnKey(&up);
   Frame();
   EXPECT_EQ(carrier.orientation, 0);
@@ -169,7 +169,7 @@ TEST_F(BattleInProcess, ATurnWithNoRoomLeavesTheShipUnturned) {
 TEST_F(BattleInProcess, AKeyReleasedDuringTheComputersTurnIsNotPressedAtTheMenu) {
   ASSERT_TRUE(PlayToBattle());
   ASSERT_TRUE(WaitForPlayersTurn());
-  KeyEvent down = {256, VK_RETURN};
+  KeyEvent down = {WM_KEYDOWN, VK_RETURN};
   game.OnKey(&down);
   ASSERT_EQ(game.keyA, 1);
   // The player misses until the computer hits: its turn lasts while its hits play, and the key is
@@ -183,7 +183,7 @@ TEST_F(BattleInProcess, AKeyReleasedDuringTheComputersTurnIsNotPressedAtTheMenu)
     for (int k = 0; k < 400 && !released && !PlayerMayFire(); ++k) {
       Frame(100);
       if (game.opponentTurn == 1) {
-        KeyEvent up = {257, VK_RETURN};
+        KeyEvent up = {WM_KEYUP, VK_RETURN};
         game.OnKey(&up);
         released = true;
       }
@@ -288,7 +288,7 @@ TEST_P(HeldKeyIntoMenu, ActsOnlyOnceReleasedAndPressedAgain) {
   }
   const GameState from = game.state;
   game.menuSelection = 3;   // EXIT highlighted
-  KeyEvent down = {256, VK_RETURN};
+  KeyEvent down = {WM_KEYDOWN, VK_RETURN};
   game.OnKey(&down);
   TapMenuButton();
   game.OnKey(&down);   // the key repeats while held
@@ -299,7 +299,7 @@ TEST_P(HeldKeyIntoMenu, ActsOnlyOnceReleasedAndPressedAgain) {
   EXPECT_EQ(game.state, GS_MAIN_MENU) << "the held key did not choose EXIT";
   EXPECT_EQ(game.resumeState, from) << "the game in progress is still there to resume";
 
-  KeyEvent up = {257, VK_RETURN};
+  KeyEvent up = {WM_KEYUP, VK_RETURN};
   game.OnKey(&up);
   Frame();
   game.OnKey(&down);

@@ -53,9 +53,9 @@ void Stylus(int32_t code, int32_t x, int32_t y) {
 }
 
 void Tap(int32_t x, int32_t y, uint32_t extraMs) {
-  Stylus(513, x, y);
+  Stylus(WM_LBUTTONDOWN, x, y);
   Frame(extraMs);
-  Stylus(514, x, y);
+  Stylus(WM_LBUTTONUP, x, y);
   Frame(extraMs);
 }
 

@@ -60,7 +60,7 @@ TEST(BattleSoak, EverySeededGameEndsWithOneFleetSunkAndReturnsToTheMenu) {
     while (game.state == GS_BATTLE && frames < kFrameBound) {
       if (PlayerMayFire() && next < order.size()) {
         const int32_t target = order[next++];
-        Stylus(513, RadarX(target), RadarY(target));
+        Stylus(WM_LBUTTONDOWN, RadarX(target), RadarY(target));
       }
       Frame(kExtraMsPerFrame);
       ++frames;

@@ -263,9 +263,9 @@ bool StepUntil(const std::function<bool()>& done, int limit) {
 
 void TapAt(int32_t x, int32_t y) {
   moments.push_back({GetTickCount(), "tap", false});
-  Stylus(513, x, y);
+  Stylus(WM_LBUTTONDOWN, x, y);
   Step();
-  Stylus(514, x, y);
+  Stylus(WM_LBUTTONUP, x, y);
   Step();
 }
 
@@ -275,9 +275,9 @@ void Key(int32_t code, uint32_t virtualKey) {
 }
 
 void PressKey(uint32_t virtualKey) {
-  Key(256, virtualKey);
+  Key(WM_KEYDOWN, virtualKey);
   Step();
-  Key(257, virtualKey);
+  Key(WM_KEYUP, virtualKey);
   Step();
 }
 

@@ -117,7 +117,7 @@ TEST_F(EndScreens, TheLosersShipStaysWhereItIs) {
 TEST_F(EndScreens, ATapLeavesAtOnceAKeyOnlyWhenTheWaitHasRunOut) {
   Enter(true);
   game.countdown = 100;
-  game.stylusEvent = 513;
+  game.stylusEvent = WM_LBUTTONDOWN;
   Frames(1);
   EXPECT_EQ(game.state, GS_MAIN_MENU);
   EXPECT_EQ(game.stylusEvent, 0);
@@ -127,7 +127,7 @@ TEST_F(EndScreens, ATapLeavesAtOnceAKeyOnlyWhenTheWaitHasRunOut) {
   Key(WM_KEYDOWN, 'Q');
   Frames(2);
   EXPECT_EQ(game.state, GS_GAME_END);
-  EXPECT_EQ(game.keyEvent, 256) << "the key waits for a later frame";
+  EXPECT_EQ(game.keyEvent, WM_KEYDOWN) << "the key waits for a later frame";
   Frames(1);
   EXPECT_EQ(game.state, GS_MAIN_MENU);
   EXPECT_EQ(game.keyEvent, 0);

@@ -43,7 +43,7 @@ void GameTest::SetUpTestSuite() {
   const int32_t result = game.Init(window);
   ASSERT_EQ(result, 0) << game.DescribeStartupFailure(result);
   ClearMessageQueue();
-  game.stylusEvent = 513;   // a tap ends the splash
+  game.stylusEvent = WM_LBUTTONDOWN;   // a tap ends the splash
   game.Tick();
   ASSERT_EQ(game.state, GS_MAIN_MENU);
   ready = true;

@@ -13,7 +13,7 @@ TEST_F(Input, ReleasingAnyKeyClearsEveryHeldKey) {
   Key(WM_KEYUP, VK_UP);
   EXPECT_EQ(game.keyA, 0);
   EXPECT_EQ(game.keyUp, 0);
-  EXPECT_EQ(game.keyEvent, 257);
+  EXPECT_EQ(game.keyEvent, WM_KEYUP);
 }
 
 TEST_F(Input, EachListedKeyAndDigitSetsItsOwnFlagOnly) {
@@ -37,7 +37,7 @@ TEST_F(Input, EachListedKeyAndDigitSetsItsOwnFlagOnly) {
 
 TEST_F(Input, AnUnlistedKeySetsNoFlagButIsRecorded) {
   Key(WM_KEYDOWN, 'Q');
-  EXPECT_EQ(game.keyEvent, 256);
+  EXPECT_EQ(game.keyEvent, WM_KEYDOWN);
   EXPECT_EQ(game.keyUp + game.keyDown + game.keyLeft + game.keyRight + game.keyA + game.keyB + game.keyC +
                 game.keyStart + game.key1 + game.key2 + game.key3,
             0);
@@ -45,22 +45,22 @@ TEST_F(Input, AnUnlistedKeySetsNoFlagButIsRecorded) {
 
 TEST_F(Input, StylusMoveDownAndUpKeepBothPositions) {
   Stylus(WM_MOUSEMOVE, 10, 20);
-  EXPECT_EQ(game.stylusEvent, 512);
+  EXPECT_EQ(game.stylusEvent, WM_MOUSEMOVE);
   EXPECT_EQ(game.stylusPos.x, 10);
   EXPECT_EQ(game.stylusPos.y, 20);
   Stylus(WM_LBUTTONDOWN, 30, 40);
-  EXPECT_EQ(game.stylusEvent, 513);
+  EXPECT_EQ(game.stylusEvent, WM_LBUTTONDOWN);
   EXPECT_EQ(game.stylusPrevPos.x, 10);
   EXPECT_EQ(game.stylusPrevPos.y, 20);
   EXPECT_EQ(game.stylusPos.x, 30);
   Stylus(WM_LBUTTONUP, 50, 60);
-  EXPECT_EQ(game.stylusEvent, 514);
+  EXPECT_EQ(game.stylusEvent, WM_LBUTTONUP);
   EXPECT_EQ(game.stylusPos.x, 50);
   EXPECT_EQ(game.stylusPrevPos.x, 50);
   EXPECT_EQ(game.stylusPrevPos.y, 60);
   // A double tap is recorded and moves nothing.
   Stylus(WM_LBUTTONDBLCLK, 70, 80);
-  EXPECT_EQ(game.stylusEvent, 515);
+  EXPECT_EQ(game.stylusEvent, WM_LBUTTONDBLCLK);
   EXPECT_EQ(game.stylusPos.x, 50);
   EXPECT_EQ(game.stylusPrevPos.x, 50);
 }
@@ -70,7 +70,7 @@ TEST_F(Input, DuringTheComputersTurnATapIsRecordedButMovesNothingAndKeysAreIgnor
   game.state = GS_BATTLE;
   game.opponentTurn = 1;
   Stylus(WM_LBUTTONDOWN, 100, 100);
-  EXPECT_EQ(game.stylusEvent, 513);
+  EXPECT_EQ(game.stylusEvent, WM_LBUTTONDOWN);
   EXPECT_EQ(game.stylusPos.x, 5);
   EXPECT_EQ(game.stylusPrevPos.x, 5);
   game.keyEvent = 0;
@@ -113,7 +113,7 @@ TEST_F(Input, WhileEffectsPlayOnlyTheBattlesMenuButtonGetsThroughAndKeepsTheQueu
   Stylus(WM_LBUTTONUP, 5, 6);   // the computer's turn: positions stay
   game.opponentTurn = 0;
   Stylus(WM_LBUTTONDOWN, menu.left, menu.top);
-  EXPECT_EQ(game.stylusEvent, 513);
+  EXPECT_EQ(game.stylusEvent, WM_LBUTTONDOWN);
   EXPECT_EQ(game.stylusPos.x, menu.left);
   EXPECT_EQ(game.stylusPrevPos.x, 5);
   EXPECT_TRUE(game.animQueue.empty());

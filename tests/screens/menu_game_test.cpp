@@ -114,7 +114,7 @@ TEST_F(Menu, ResumeIsDimmedWithoutAGameAndDrawnLikeTheOthersWithOne) {
 TEST_F(Menu, TappingResumeWithAGameReturnsToItAndLightsOnlyResume) {
   game.resumeState = GS_BATTLE;
   game.menuSelection = 3;   // EXIT highlighted by the keys
-  game.stylusEvent = 513;
+  game.stylusEvent = WM_LBUTTONDOWN;
   game.stylusPos = {100, 180};
   game.MainMenu();
   const Image frame = Frame();   // presented at once, before the pause
@@ -126,7 +126,7 @@ TEST_F(Menu, TappingResumeWithAGameReturnsToItAndLightsOnlyResume) {
 TEST_F(Menu, TappingPlayKeepsTheItemTheKeysLit) {
   game.resumeState = GS_MAIN_MENU;
   game.menuSelection = 3;
-  game.stylusEvent = 513;
+  game.stylusEvent = WM_LBUTTONDOWN;
   game.stylusPos = {100, 150};
   game.MainMenu();
   const Image frame = Frame();

@@ -110,7 +110,7 @@ TEST_P(FramePace, AFrameEndsAt33MsUnlessItsWorkTakesLonger) {
     SCOPED_TRACE(::testing::Message() << "frame " << k);
     game.state = c.state;
     if (c.menuTap) {
-      game.stylusEvent = 513;
+      game.stylusEvent = WM_LBUTTONDOWN;
       game.stylusPos = {100, 150};
     }
     const uint32_t before = GetTickCount();

@@ -79,7 +79,7 @@ void ReleaseWithEveryKeyHeld(HWND window, GameState state, int32_t opponentTurn)
 TEST_P(WindowKeyRelease, ClearsEveryHeldKeyAndIsRecorded) {
   const KeyState& c = GetParam();
   ReleaseWithEveryKeyHeld(window, c.state, c.opponentTurn);
-  EXPECT_EQ(game.keyEvent, 257);
+  EXPECT_EQ(game.keyEvent, WM_KEYUP);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(game.*kHeldKeys[i], 0) << "flag " << i;
   EXPECT_EQ(game.state, c.state);
 }
@@ -101,7 +101,7 @@ class ComputersTurn : public GameTest {};
 
 TEST_F(ComputersTurn, AKeyReleaseClearsEveryHeldKeyAndAPressIsStillIgnored) {
   ReleaseWithEveryKeyHeld(window, GS_BATTLE, 1);
-  EXPECT_EQ(game.keyEvent, 257);
+  EXPECT_EQ(game.keyEvent, WM_KEYUP);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(game.*kHeldKeys[i], 0) << "flag " << i;
   game.keyEvent = 0;
   GDKEYLIST keys = {};

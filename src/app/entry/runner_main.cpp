@@ -148,7 +148,7 @@ std::string DumpGameState() {
   o << ",\"opponent\":";
   AppendCells(o, opponent->board.cells, opponent->board.size);
   o << ",\"ships\":[";
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kFleetSize; ++i) {
     const CShip& s = game.ships[i];
     o << (i ? "," : "") << "{\"type\":" << s.type << ",\"col\":" << s.col << ",\"row\":" << s.row
       << ",\"orientation\":" << s.orientation << ",\"size\":" << s.size << ",\"hits\":" << s.hits

@@ -4,6 +4,7 @@
 
 #include <new>
 #include <vector>
+#include "platform/files.h"
 #include "platform/winsys.h"
 #include "util/Mini.h"
 
@@ -78,17 +79,7 @@ int32_t CDisplay::GetKeyList(GDKEYLIST* list) {
 }
 
 std::u16string GetModuleDir() {
-  // The platform truncates a path that does not fit the buffer; grow until it fits, so a long install
-  // path is never cut short.
-  std::vector<WCHAR> buffer(260);
-  DWORD n = 0;
-  for (;;) {
-    n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
-    if (n + 1 < buffer.size() || buffer.size() >= (1u << 20)) break;
-    buffer.resize(buffer.size() * 2);
-  }
-  if (n >= buffer.size()) n = DWORD(buffer.size() - 1);
-  std::u16string path(reinterpret_cast<const char16_t*>(buffer.data()), n);
+  const std::u16string path = ModuleFileName();
   size_t slash = path.find_last_of(u'\\');
   // Without any backslash there is no folder to name: the current folder, written as nothing.
   return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);

@@ -1,23 +1,8 @@
 // Names beside the executable, in the game's path form (backslash separators). The module path is read
 // whole, however long the install path is, and the result is a string of its own: no shared buffer, no
 // length limit.
-#include <vector>
 #include "app/game.h"
-#include "platform/winsys.h"
-
-namespace {
-
-std::u16string ModuleFileName() {
-  std::vector<WCHAR> buffer(260);
-  for (;;) {
-    DWORD n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
-    if (n < buffer.size()) return std::u16string(reinterpret_cast<const char16_t*>(buffer.data()), n);
-    // Cut short: the path is longer than the buffer. Ask again with room to spare.
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
-}  // namespace
+#include "platform/files.h"
 
 std::u16string MakeExePath(const WCHAR* name) {
   if (!name) return {};

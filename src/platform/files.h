@@ -18,3 +18,7 @@ std::u16string WidenLatin1(const std::string& text);
 // fopen through the layer: the mode is the C library's ("rb", "r+b", "wb", "at", ...).
 FILE* OpenGameFile(const std::string& gameName, const char* mode);
 FILE* OpenGameFile(const WCHAR* gameName, const WCHAR* mode);
+
+// The executable's whole path in the game's form (backslash separators), read into a buffer that grows
+// until the name fits: an install folder may be deeper than any fixed size. Empty when it cannot be read.
+std::u16string ModuleFileName();

@@ -2,7 +2,7 @@
 // crash loses nothing already written; when the file cannot be opened the line is simply dropped.
 #include <cstdio>
 #include <string>
-#include "app/game.h"
+#include "app/debug_log.h"
 #include "platform/files.h"
 
 void WriteDebugLog(const char* text) {

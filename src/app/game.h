@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include "app/debug_log.h"
 #include "app/display.h"
 #include "app/input_events.h"
 #include "audio/sound.h"
@@ -151,9 +152,6 @@ class CGame {
   void FlushBattleQueue();
 };
 
-// The game's log: one line appended to "debug.txt" in the current folder; dropped when it cannot be opened.
-void WriteDebugLog(const char* text);
-void WriteDebugLog(const WCHAR* text);
 
 // A name beside the executable (the game's path form); a name starting with a backslash is returned as is.
 std::u16string MakeExePath(const WCHAR* name);

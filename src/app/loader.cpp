@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 #include "app/game.h"
+#include "app/loader.h"
 #include "platform/files.h"
 
-// Names of the assets that failed in the last load, for the start-up failure report.
 std::vector<std::string>& LoaderFailures() {
   static std::vector<std::string> failures;
   return failures;

@@ -5,13 +5,11 @@
 #include <string>
 #include <vector>
 #include "app/game.h"
+#include "app/loader.h"
 #include "app/settings_check.h"
 #include "battle/opponent.h"
 #include "platform/files.h"
 #include "platform/host.h"
-
-// Kept by the loader: the assets that failed in the last load.
-std::vector<std::string>& LoaderFailures();
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 struct MODULE;
 struct SAMPLE;
-class CGame;
 
 class CSoundSystem {
  public:

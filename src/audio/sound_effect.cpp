@@ -1,6 +1,6 @@
 #include <mikmod.h>
 
-#include "app/game.h"
+#include "app/debug_log.h"
 #include "audio/sound.h"
 #include "audio/sound_lock.h"
 

@@ -4,8 +4,14 @@
 #include "AudioProbe.h"
 
 #include <gtest/gtest.h>
+#include <xmp.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -68,5 +74,99 @@ TEST_P(GameMix, LoudWithHeadroomAndWithoutClicks)
 
 INSTANTIATE_TEST_SUITE_P(SongPositions, GameMix, ::testing::ValuesIn(kPositions),
                          [](const ::testing::TestParamInfo<PositionCase>& info) { return info.param.name; });
+
+// A held note plays its sample's loop over and over: the loop's end must
+// run on into its start as smoothly as the wave runs anywhere inside it,
+// or the seam clicks on every pass.
+TEST(InstrumentLoops, JoinWithoutASeam)
+{
+    xmp_context ctx = xmp_create_context();
+    ASSERT_EQ(xmp_load_module(ctx, const_cast<char*>(kModule.c_str())), 0);
+    xmp_module_info info{};
+    xmp_get_module_info(ctx, &info);
+    int looped = 0;
+    for (int i = 0; i < info.mod->smp; ++i) {
+        const xmp_sample& smp = info.mod->xxs[i];
+        if (!(smp.flg & XMP_SAMPLE_LOOP))
+            continue;
+        SCOPED_TRACE(smp.name);
+        ASSERT_TRUE(smp.flg & XMP_SAMPLE_16BIT);
+        ASSERT_GE(smp.lps, 0);
+        ASSERT_LE(smp.lpe, smp.len);
+        ASSERT_GT(smp.lpe - smp.lps, 16);
+        ++looped;
+        const int16_t* x = reinterpret_cast<const int16_t*>(smp.data);
+        // The loop as it plays: index k of the endless wave.
+        const int length = smp.lpe - smp.lps;
+        auto at = [&](int k) { return static_cast<int>(x[smp.lps + (k % length + length) % length]); };
+        auto bend = [&](int k) { return std::abs(at(k) - 2 * at(k - 1) + at(k - 2)); };
+        int inside = 0;
+        for (int k = 2; k < length; ++k)
+            inside = std::max(inside, bend(k));
+        const int seam = std::max(bend(0), bend(1));
+        // A seamless loop bends at its seam no more than at its sharpest
+        // point (a few per cent for rounding); a seam a sample or two off
+        // bends far more.
+        EXPECT_LE(seam, inside + inside / 20) << "the loop of " << length << " frames from " << smp.lps;
+    }
+    EXPECT_GE(looped, 5);
+    xmp_release_module(ctx);
+    xmp_free_context(ctx);
+}
+
+// The chords and the bass are held notes under the tune. Struck again while
+// one still sounds, the new note cuts the old one off at full strength, a
+// click in the calm passages: each is let go first, and none is left
+// sounding at the end of a section, whatever follows it.
+TEST(HeldChordsAndBass, AreLetGoBeforeTheySoundAgain)
+{
+    xmp_context ctx = xmp_create_context();
+    ASSERT_EQ(xmp_load_module(ctx, const_cast<char*>(kModule.c_str())), 0);
+    xmp_module_info info{};
+    xmp_get_module_info(ctx, &info);
+    const xmp_module& mod = *info.mod;
+    auto held = [&](int ins) {
+        if (ins < 1 || ins > mod.ins)
+            return false;
+        const std::string name = mod.xxi[ins - 1].name;
+        return name == "accordion" || name == "tuba";
+    };
+    // Let go a row before it sounds again, a note must have died away by
+    // then: the release takes off this share of 65536 every tick.
+    for (int ins = 1; ins <= mod.ins; ++ins) {
+        if (held(ins)) {
+            EXPECT_GE(mod.xxi[ins - 1].rls * mod.spd, 65536) << mod.xxi[ins - 1].name << " rings on past a row";
+        }
+    }
+    int heldNotes = 0;
+    for (int pos = 0; pos < mod.len; ++pos) {
+        const xmp_pattern& pattern = *mod.xxp[mod.xxo[pos]];
+        for (int ch = 0; ch < mod.chn; ++ch) {
+            const xmp_track& track = *mod.xxt[pattern.index[ch]];
+            int sounding = 0;      // the held instrument still sounding, 0 = none
+            int lastIns = 0;
+            for (int row = 0; row < pattern.rows; ++row) {
+                const xmp_event& e = track.event[row];
+                if (e.ins)
+                    lastIns = e.ins;
+                if (e.note == XMP_KEY_OFF || e.note == XMP_KEY_CUT) {
+                    sounding = 0;
+                } else if (e.note > 0 && e.note <= XMP_MAX_KEYS) {
+                    std::ostringstream where;
+                    where << "position " << pos << ", row " << row << ", channel " << ch;
+                    EXPECT_EQ(sounding, 0) << "a held " << mod.xxi[sounding - 1].name << " is cut off at "
+                                           << where.str();
+                    sounding = held(lastIns) ? lastIns : 0;
+                    heldNotes += sounding != 0;
+                }
+            }
+            EXPECT_EQ(sounding, 0) << "a held " << mod.xxi[sounding - 1].name << " sounds on past the end of position "
+                                   << pos << ", channel " << ch;
+        }
+    }
+    EXPECT_GT(heldNotes, 100);
+    xmp_release_module(ctx);
+    xmp_free_context(ctx);
+}
 
 } // namespace

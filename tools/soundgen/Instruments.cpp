@@ -190,7 +190,7 @@ std::vector<XmInstrument> MakeInstruments()
         return static_cast<float>(std::fabs(std::sin(kPi * n * 0.3)) / n / (1.0 + std::pow(n / 9.0, 2.0)));
     }});
     Envelope(concertina, {{0, 64}, {8, 54}, {200, 50}}, 1, 0x0C00);
-    concertina.volume = 58;
+    concertina.volume = 62;
     concertina.vibratoType = 0;
     concertina.vibratoSweep = 40;
     concertina.vibratoDepth = 2;
@@ -219,7 +219,7 @@ std::vector<XmInstrument> MakeInstruments()
         return static_cast<float>(std::pow(n, -0.6) * (0.35 + std::exp(-std::pow((f - 1200.0) / 900.0, 2.0))));
     }});
     Envelope(bugle, {{0, 64}, {8, 56}, {200, 50}}, 1, 0x0C00);
-    bugle.volume = 60;
+    bugle.volume = 64;
     bugle.vibratoSweep = 60;
     bugle.vibratoDepth = 3;
     bugle.vibratoRate = 14;
@@ -246,7 +246,7 @@ std::vector<XmInstrument> MakeInstruments()
     Signal snareWave = Snare();
     Drive(snareWave, 2.0f);
     XmInstrument snare = MakeHit("snare drum", snareWave);
-    snare.volume = 46;
+    snare.volume = 50;
     list.push_back(snare);
     Signal tambourineWave = Tambourine();
     Drive(tambourineWave, 1.5f);

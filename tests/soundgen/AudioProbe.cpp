@@ -148,11 +148,11 @@ void RegisterMikMod()
 
 namespace {
 
-bool OpenWavWriter(const std::string& file)
+bool OpenWavWriter(const std::string& file, bool eightBit = false)
 {
     RegisterMikMod();
     md_device = static_cast<UWORD>(MikMod_DriverFromAlias("wav"));
-    md_mode = DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX | DMODE_16BITS;
+    md_mode = DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX | (eightBit ? 0 : DMODE_16BITS);
     md_mixfreq = 22050;
     md_reverb = 0;
     const std::string params = "file=" + file;
@@ -242,6 +242,118 @@ bool RenderSample(const std::string& wav, int sampleVolume, int fxVolume, float 
     Sample_Free(s);
     MikMod_Exit();
     return ReadWav(file, out);
+}
+
+bool RenderModuleAsGame(const std::string& module, int position, float seconds, Pcm& out)
+{
+    CTempDir dir;
+    const std::string file = dir.path + "/out.wav";
+    if (dir.path.empty() || !OpenWavWriter(file, true))
+        return false;
+    if (MikMod_SetNumVoices(4, 2) != 0 || MikMod_EnableOutput() != 0) {
+        MikMod_Exit();
+        return false;
+    }
+    md_musicvolume = kGameMusicVolume;
+    md_sndfxvolume = kGameEffectsVolume;
+    MODULE* mod = Player_Load(module.c_str(), 64, 0);
+    if (!mod) {
+        MikMod_Exit();
+        return false;
+    }
+    mod->wrap = 1;
+    mod->loop = 1;
+    Player_Start(mod);
+    Player_SetPosition(static_cast<UWORD>(position));
+    // The writer's block differs between library versions: mix until the
+    // file holds enough (an 8-bit mono frame is one byte after the header).
+    const uintmax_t want = 44 + static_cast<uintmax_t>(seconds * 22050.0f);
+    std::error_code ec;
+    for (int i = 0; i < 100000 && std::filesystem::file_size(file, ec) < want; ++i)
+        MikMod_Update();
+    Player_Stop();
+    Player_Free(mod);
+    MikMod_Exit();
+    if (!ReadWav(file, out))
+        return false;
+    out.samples.resize(std::min(out.samples.size(), static_cast<size_t>(seconds * 22050.0f)));
+    return true;
+}
+
+float Dbfs(float amplitude) { return amplitude > 1e-10f ? 20.0f * std::log10(amplitude) : -200.0f; }
+
+int ClippedSamples(const Pcm& p)
+{
+    // 8-bit output reads back as -1 .. 127/128.
+    return static_cast<int>(std::count_if(p.samples.begin(), p.samples.end(),
+                                          [](float v) { return v <= -1.0f || v >= 127.0f / 128.0f; }));
+}
+
+int LevelsInQuietest(const Pcm& p, float seconds, float* rms)
+{
+    float quietest = 1e9f, at = 0;
+    for (float t = 0; t + seconds <= p.Seconds() + 1e-3f; t += 0.5f) {
+        const float r = Rms(p, t, t + seconds);
+        if (r < quietest) {
+            quietest = r;
+            at = t;
+        }
+    }
+    if (rms)
+        *rms = quietest < 1e9f ? quietest : 0.0f;
+    if (quietest >= 1e9f)
+        return 0;
+    bool used[256] = {};
+    int levels = 0;
+    for (size_t i = Index(p, at); i < Index(p, at + seconds); ++i) {
+        const long level = std::clamp(std::lround(p.samples[i] * 128.0f) + 128, 0L, 255L);
+        if (!used[level]) {
+            used[level] = true;
+            ++levels;
+        }
+    }
+    return levels;
+}
+
+std::vector<float> FindClicks(const Pcm& p, float floor, float ratio)
+{
+    const std::vector<float>& x = p.samples;
+    const size_t n = x.size();
+    const size_t reach = static_cast<size_t>(0.025f * static_cast<float>(p.rate));   // 25 ms
+    const size_t gap = 3;    // a step shows in two neighbouring second differences
+    std::vector<float> jump(n, 0.0f);
+    for (size_t i = 2; i < n; ++i)
+        jump[i] = std::fabs(x[i] - 2.0f * x[i - 1] + x[i - 2]);
+    std::vector<float> clicks;
+    if (n < 2 * reach + 1)
+        return clicks;
+    // Largest jump over the `span` samples ending at each index: a
+    // running maximum kept in a queue of falling values.
+    const size_t span = reach - gap;
+    std::vector<float> maxEnding(n, 0.0f);
+    std::vector<size_t> queue(n);
+    size_t head = 0, tail = 0;
+    for (size_t j = 0; j < n; ++j) {
+        while (tail > head && jump[queue[tail - 1]] <= jump[j])
+            --tail;
+        queue[tail++] = j;
+        while (queue[head] + span <= j)
+            ++head;
+        maxEnding[j] = jump[queue[head]];
+    }
+    float last = -1.0f;
+    for (size_t i = reach; i + reach < n; ++i) {
+        if (jump[i] < floor)
+            continue;
+        const float around = std::max(maxEnding[i - gap - 1], maxEnding[i + reach]);
+        if (jump[i] > ratio * around) {
+            const float t = static_cast<float>(i) / static_cast<float>(p.rate);
+            if (t - last > 0.01f)
+                clicks.push_back(t);
+            last = t;
+        }
+    }
+    return clicks;
 }
 
 } // namespace probe

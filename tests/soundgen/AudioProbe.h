@@ -55,4 +55,30 @@ bool RenderModule(const std::string& module, int position, float seconds, Render
 // Plays one sample through the same mixer, at the game's volumes.
 bool RenderSample(const std::string& wav, int sampleVolume, int fxVolume, float seconds, Pcm& out);
 
+// The game's own mix: 22050 Hz, 8-bit mono, four music and two effect
+// voices, music and effects at 20 of 128, set up in the game's order.
+constexpr int kGameMusicVolume = 20;
+constexpr int kGameEffectsVolume = 20;
+
+// Plays `module` from song position `position` for `seconds` as the game
+// hears it, through the "wav" disk writer.
+bool RenderModuleAsGame(const std::string& module, int position, float seconds, Pcm& out);
+
+// Level relative to full scale, in dB (-200 for silence).
+float Dbfs(float amplitude);
+
+// Output samples at the top or bottom of the 8-bit range.
+int ClippedSamples(const Pcm& p);
+
+// How many of the 256 output levels the quietest `seconds` of `p` use
+// (windows taken every half second), and that window's RMS.
+int LevelsInQuietest(const Pcm& p, float seconds, float* rms = nullptr);
+
+// Clicks: samples whose jump, taken as the second difference (a step or a
+// kink in the wave), is both at least `floor` of full scale and more than
+// `ratio` times every other jump within 25 ms on either side. The edges of
+// a steady wave recur every cycle and never stand out; a cut-off note, a
+// loop seam or a wave ending short of zero does. Returns their times in s.
+std::vector<float> FindClicks(const Pcm& p, float floor, float ratio = 2.5f);
+
 } // namespace probe

@@ -86,6 +86,16 @@ TEST_P(EffectFile, IsAudibleAndNeverClips)
     EXPECT_GE(rms, 0.03) << report;
 }
 
+// Every sound runs its course smoothly: no part of it stops short while it
+// still sounds, which would be heard as a click or a step.
+TEST_P(EffectFile, HasNoStepOrClick)
+{
+    probe::Pcm pcm;
+    ASSERT_TRUE(probe::ReadWav(probe::AudioPath(GetParam().file), pcm));
+    const std::vector<float> steps = probe::FindClicks(pcm, 0.005f);
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps, the first at " << steps.front() << " s";
+}
+
 TEST_P(EffectFile, LoadsInTheModulePlayer)
 {
     probe::RegisterMikMod();

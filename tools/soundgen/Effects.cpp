@@ -157,7 +157,9 @@ Signal MakeFire()
     Signal s;
     Signal crack = MakeBlast(rng, 0.05f, 9000.0f, 2500.0f, 0.012f);
     Signal blast = MakeBlast(rng, 0.5f, 5000.0f, 250.0f, 0.08f);
-    Signal boom = MakeBoom(0.5f, 120.0f, 38.0f, 0.16f);
+    // The boom rings out to nothing: cut short while it still sounds, it
+    // would end in a step.
+    Signal boom = MakeBoom(1.2f, 120.0f, 38.0f, 0.16f);
     Signal tail = MakeRumble(rng, 1.1f, 260.0f, 0.35f);
     FadeIn(tail, 0.06f);
     MixInto(s, crack, 0, 0.55f);

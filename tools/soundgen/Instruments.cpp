@@ -16,11 +16,22 @@ int XmNote(int midi) { return midi - 11; }   // XM C-4 (49) is MIDI middle C (60
 
 std::vector<int16_t> ToPcm(Signal s)
 {
-    NormalisePeak(s, 0.95f);
+    NormalisePeak(s, 0.99f);
     std::vector<int16_t> pcm(s.size());
     for (size_t i = 0; i < s.size(); ++i)
         pcm[i] = static_cast<int16_t>(std::lround(std::clamp(s[i], -1.0f, 1.0f) * 32767.0f));
     return pcm;
+}
+
+// Soft clipping at full scale: the wave keeps its peak but fills more of
+// it, so that a voice holds more of its loudness through the game's quiet
+// 8-bit mix. A point-by-point curve, so a seamless loop stays seamless.
+void Drive(Signal& s, float drive)
+{
+    NormalisePeak(s, 1.0f);
+    const float top = std::tanh(drive);
+    for (float& v : s)
+        v = std::tanh(v * drive) / top;
 }
 
 struct ToneRecipe {
@@ -31,6 +42,7 @@ struct ToneRecipe {
     int loopCycles;          // the looped, steady part
     float detune;            // level of the second, slightly sharp reed (0 = none)
     float attackBite;        // extra brightness at the very start
+    float drive;             // soft clipping of the wave (0 = none)
     std::function<float(int)> harmonic;   // amplitude of harmonic n
 };
 
@@ -60,6 +72,13 @@ XmInstrument MakeTone(const ToneRecipe& recipe)
             s[static_cast<size_t>(i)] += a * bite * v;
         }
     }
+    if (recipe.drive > 0)
+        Drive(s, recipe.drive);
+    // The note's onset is in the wave itself, so that the envelope can start
+    // at its full level instead of stepping up tick by tick.
+    const int onset = std::min(attackLen, static_cast<int>(rate * 0.002));
+    for (int i = 0; i < onset; ++i)
+        s[static_cast<size_t>(i)] *= static_cast<float>(i) / static_cast<float>(onset);
     XmInstrument ins;
     ins.name = recipe.name;
     ins.sample = ToPcm(s);
@@ -167,11 +186,11 @@ std::vector<XmInstrument> MakeInstruments()
     std::vector<XmInstrument> list;
 
     // Concertina: a bright reed, pulse-like, with a second reed beating.
-    XmInstrument concertina = MakeTone({"concertina", 72, 64, 8, 240, 0.55f, 0.6f, [](int n) {
+    XmInstrument concertina = MakeTone({"concertina", 72, 64, 8, 240, 0.55f, 0.6f, 2.0f, [](int n) {
         return static_cast<float>(std::fabs(std::sin(kPi * n * 0.3)) / n / (1.0 + std::pow(n / 9.0, 2.0)));
     }});
-    Envelope(concertina, {{0, 0}, {2, 64}, {10, 50}, {200, 44}}, 2, 0x0C00);
-    concertina.volume = 52;
+    Envelope(concertina, {{0, 64}, {8, 54}, {200, 50}}, 1, 0x0C00);
+    concertina.volume = 62;
     concertina.vibratoType = 0;
     concertina.vibratoSweep = 40;
     concertina.vibratoDepth = 2;
@@ -179,59 +198,67 @@ std::vector<XmInstrument> MakeInstruments()
     list.push_back(concertina);
 
     // Accordion: the softer, rounder chords under the tune.
-    XmInstrument accordion = MakeTone({"accordion", 60, 128, 4, 120, 0.7f, 0.0f, [](int n) {
+    XmInstrument accordion = MakeTone({"accordion", 60, 128, 4, 120, 0.7f, 0.0f, 2.0f, [](int n) {
         return static_cast<float>((n % 2 ? 1.0 : 0.55) / n / (1.0 + std::pow(n / 5.0, 2.0)));
     }});
-    Envelope(accordion, {{0, 0}, {3, 52}, {12, 44}, {200, 40}}, 2, 0x1400);
-    accordion.volume = 34;
+    Envelope(accordion, {{0, 60}, {10, 52}, {200, 48}}, 1, 0x1600);
+    accordion.volume = 41;
     list.push_back(accordion);
 
     // Tuba: a round brass bass with a blat at the start of each note.
-    XmInstrument tuba = MakeTone({"tuba", 48, 256, 12, 24, 0.0f, 1.6f, [](int n) {
+    XmInstrument tuba = MakeTone({"tuba", 48, 256, 12, 24, 0.0f, 1.6f, 1.5f, [](int n) {
         return static_cast<float>(std::exp(-n / 4.5) / std::sqrt(static_cast<double>(n)));
     }});
-    Envelope(tuba, {{0, 0}, {2, 64}, {10, 48}, {60, 38}}, 2, 0x1000);
-    tuba.volume = 60;
+    Envelope(tuba, {{0, 64}, {8, 54}, {60, 46}}, 1, 0x1600);
+    tuba.volume = 64;
     list.push_back(tuba);
 
     // Bugle: brass with a formant around a kilohertz.
-    XmInstrument bugle = MakeTone({"bugle", 72, 64, 10, 60, 0.0f, 1.2f, [](int n) {
+    XmInstrument bugle = MakeTone({"bugle", 72, 64, 10, 60, 0.0f, 1.2f, 1.5f, [](int n) {
         const double f = n * MidiHz(72);
         return static_cast<float>(std::pow(n, -0.6) * (0.35 + std::exp(-std::pow((f - 1200.0) / 900.0, 2.0))));
     }});
-    Envelope(bugle, {{0, 0}, {3, 64}, {10, 52}, {200, 46}}, 2, 0x0C00);
-    bugle.volume = 48;
+    Envelope(bugle, {{0, 64}, {8, 56}, {200, 50}}, 1, 0x0C00);
+    bugle.volume = 64;
     bugle.vibratoSweep = 60;
     bugle.vibratoDepth = 3;
     bugle.vibratoRate = 14;
     list.push_back(bugle);
 
     // Fife: nearly a pure tone, a little breathy in its second harmonic.
-    XmInstrument fife = MakeTone({"fife", 84, 32, 6, 120, 0.15f, 0.3f, [](int n) {
+    XmInstrument fife = MakeTone({"fife", 84, 32, 6, 120, 0.15f, 0.3f, 1.0f, [](int n) {
         return n == 1 ? 1.0f : n == 2 ? 0.12f : n == 3 ? 0.2f : 0.0f;
     }});
-    Envelope(fife, {{0, 0}, {4, 56}, {12, 48}, {200, 44}}, 2, 0x0C00);
-    fife.volume = 28;
+    Envelope(fife, {{0, 60}, {10, 54}, {200, 50}}, 1, 0x0C00);
+    fife.volume = 40;
     fife.vibratoSweep = 30;
     fife.vibratoDepth = 4;
     fife.vibratoRate = 18;
     list.push_back(fife);
 
-    XmInstrument kick = MakeHit("bass drum", Kick());
-    kick.volume = 50;
+    // The drums are driven like the band, so that a beat carries as far as
+    // a held note does.
+    Signal kickWave = Kick();
+    Drive(kickWave, 2.0f);
+    XmInstrument kick = MakeHit("bass drum", kickWave);
+    kick.volume = 64;
     list.push_back(kick);
-    XmInstrument snare = MakeHit("snare drum", Snare());
-    snare.volume = 36;
+    Signal snareWave = Snare();
+    Drive(snareWave, 2.0f);
+    XmInstrument snare = MakeHit("snare drum", snareWave);
+    snare.volume = 50;
     list.push_back(snare);
-    XmInstrument tambourine = MakeHit("tambourine", Tambourine());
-    tambourine.volume = 22;
+    Signal tambourineWave = Tambourine();
+    Drive(tambourineWave, 1.5f);
+    XmInstrument tambourine = MakeHit("tambourine", tambourineWave);
+    tambourine.volume = 32;
     list.push_back(tambourine);
 
     XmInstrument bell;
     bell.name = "ship's bell";
     bell.sample = ToPcm(Bell());
     TuneInstrument(bell, kRate, XmNote(72));
-    bell.volume = 34;
+    bell.volume = 48;
     list.push_back(bell);
 
     return list;

@@ -157,7 +157,10 @@ public:
     }
 
     // Held chords for the calm passages: bass and accordion sustain,
-    // sounding again where the chord changes and at every bar.
+    // sounding again where the chord changes and at every bar. A held note
+    // is let go a row before it sounds again, and at the end of the
+    // section: a new note, or the next section's, would otherwise cut it
+    // off at full strength, a click in the quiet.
     void Sustain(const char* chords, float level = 1.0f)
     {
         const std::vector<Chord> list = Chords(chords);
@@ -166,13 +169,19 @@ public:
             const bool minor = list[h].minor;
             const int row = static_cast<int>(h) * 8;
             const bool change = h == 0 || list[h].name != list[h - 1].name;
-            if (change || h % 2 == 0)
+            if (change || h % 2 == 0) {
+                KeyOff(row - 1, CH_BASS);
                 Note(row, CH_BASS, INS_TUBA, Place(root, 38), 0.8f * level);
+            }
             if (change || h % 4 == 0) {
+                KeyOff(row - 1, CH_CHORD_A);
+                KeyOff(row - 1, CH_CHORD_B);
                 Note(row, CH_CHORD_A, INS_ACCORDION, Place(root + (minor ? 3 : 4), 57), 1.1f * level);
                 Note(row, CH_CHORD_B, INS_ACCORDION, Place(root + 7, 57), 1.1f * level);
             }
         }
+        for (int ch : {CH_BASS, CH_CHORD_A, CH_CHORD_B})
+            KeyOff(pattern.rows - 1, ch);
     }
 
     // Tempo is set at the top of every section, so that a jump from
@@ -221,7 +230,7 @@ private:
 
     void KeyOff(int row, int ch)
     {
-        if (row < pattern.rows && pattern.At(row, ch).note == 0)
+        if (row >= 0 && row < pattern.rows && pattern.At(row, ch).note == 0)
             pattern.At(row, ch).note = kXmKeyOff;
     }
 

@@ -8,8 +8,10 @@
 //   music_defeat.wav    position 2 for 60 s
 //   music_silence.wav   position 3 for 5 s
 //   music_victory.wav   position 4 for 60 s
-//   game_*.wav          the same at the game's music volume 20 of 128
-//   fx_NAME.wav         each effect alone at the game's effect volume 20
+//   game_*.wav          the same as the game hears it: 8-bit, four music and
+//                       two effect voices, music volume 20 of 128
+//   fx_NAME.wav         each effect alone at the game's effect volume 20,
+//                       8-bit as in the game
 #include <mikmod.h>
 
 #include <cstdio>
@@ -17,10 +19,10 @@
 
 namespace {
 
-bool Open(const std::string& file)
+bool Open(const std::string& file, bool asGame)
 {
     md_device = static_cast<UWORD>(MikMod_DriverFromAlias("wav"));
-    md_mode = DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX | DMODE_16BITS;
+    md_mode = DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX | (asGame ? 0 : DMODE_16BITS);
     md_mixfreq = 22050;
     md_reverb = 0;
     const std::string params = "file=" + file;
@@ -28,23 +30,30 @@ bool Open(const std::string& file)
         std::fprintf(stderr, "soundcheck: cannot open the WAV writer for %s\n", file.c_str());
         return false;
     }
+    if (asGame && (MikMod_SetNumVoices(4, 2) != 0 || MikMod_EnableOutput() != 0)) {
+        MikMod_Exit();
+        return false;
+    }
     return true;
 }
 
 // Mixes `seconds` of output; the writer mixes a fixed 32 KiB block per
-// update (0.74 s at 22050 Hz, 16-bit mono), so lengths round up to blocks.
+// update (0.74 s at 22050 Hz 16-bit mono, twice that in 8-bit), so lengths
+// round up to blocks.
 void Mix(float seconds)
 {
-    const float block = 32768.0f / (22050.0f * 2.0f);   // libmikmod's writer block
+    const float frameBytes = (md_mode & DMODE_16BITS) ? 2.0f : 1.0f;
+    const float block = 32768.0f / (22050.0f * frameBytes);   // libmikmod's writer block
     for (float t = 0; t < seconds; t += block)
         MikMod_Update();
 }
 
-int Music(const std::string& module, const std::string& out, int position, float seconds, int volume)
+int Music(const std::string& module, const std::string& out, int position, float seconds, int volume, bool asGame)
 {
-    if (!Open(out))
+    if (!Open(out, asGame))
         return 1;
     md_musicvolume = static_cast<UBYTE>(volume);
+    md_sndfxvolume = 20;
     MODULE* mod = Player_Load(module.c_str(), 64, 0);
     if (!mod) {
         std::fprintf(stderr, "soundcheck: %s: %s\n", module.c_str(), MikMod_strerror(MikMod_errno));
@@ -64,10 +73,8 @@ int Music(const std::string& module, const std::string& out, int position, float
 
 int Effect(const std::string& wav, const std::string& out, int sampleVolume)
 {
-    if (!Open(out))
+    if (!Open(out, true))
         return 1;
-    MikMod_SetNumVoices(4, 2);
-    MikMod_EnableOutput();
     SAMPLE* s = Sample_Load(wav.c_str());
     if (!s) {
         std::fprintf(stderr, "soundcheck: %s: %s\n", wav.c_str(), MikMod_strerror(MikMod_errno));
@@ -99,8 +106,8 @@ int main(int argc, char** argv)
     const Part parts[] = {{"start", 0, 100}, {"ingame", 1, 90}, {"defeat", 2, 60}, {"silence", 3, 5}, {"victory", 4, 60}};
     int failures = 0;
     for (const Part& p : parts) {
-        failures += Music(in + "/main.xm", out + "/music_" + p.name + ".wav", p.position, p.seconds, 128);
-        failures += Music(in + "/main.xm", out + "/game_" + p.name + ".wav", p.position, p.seconds, 20);
+        failures += Music(in + "/main.xm", out + "/music_" + p.name + ".wav", p.position, p.seconds, 128, false);
+        failures += Music(in + "/main.xm", out + "/game_" + p.name + ".wav", p.position, p.seconds, 20, true);
     }
     const char* const effects[] = {
         "bip", "choose_target", "destroyed_fleet", "destroyed_own_fleet", "hit", "fire", "noise", "splash",

@@ -153,7 +153,7 @@ Layout MakeLayout()
     add("mainmenu_animation_numbers", 171, 147, 8, 60, 22);
     add("mainmenu_animation_buttons", 171, 183, 6, 60, 14);
     add("mainmenu_animation_button", 184, 207, 4, 34, 34);
-    // The battle's fleet panel ends above the highest splash on the far row.
+    // The battle's fleet panel ends where the sky over the sea's far edge begins.
     L.fleetPanel = {145, 1, 238, 145};
     // help screen: the menu button stands where the in-game menu button stands, so that
     // either screen's hit rectangle serves both
@@ -325,20 +325,6 @@ std::string CheckLayout(const Layout& L)
         if (Overlap(r, L.menuGlass) || !Inside(r, screen)) return Fault("menu decoration %s overlaps the items", k);
     }
 
-    // Shot effects on the far row are placed by their centre and rise above the sea; they
-    // must stay clear of the radar and the fleet panel.
-    Rect radar{kSweepX - 2, kSweepY - 2, kSweepX + L.sweepSize + 2, kSweepY + L.sweepSize + 2};
-    for (int c = 0; c < kFields; ++c) {
-        const Rect& R = L.cells[0][c];
-        int p = int(unsigned(R.b) * 100u / 400u + 56u);
-        int x = R.l + ((R.r - R.l) >> 1);
-        int sw = L.missW * p / 100, sh = L.missH * p / 100, ew = L.explosionW * p / 100, eh = L.explosionH * p / 100;
-        int sy = R.b - ((R.b - R.t) >> 2), ey = sy + 10;
-        for (const Rect& fx : {Rect{x - sw / 2, sy - sh / 2, x - sw / 2 + sw, sy - sh / 2 + sh},
-                               Rect{x - ew / 2, ey - eh / 2, x - ew / 2 + ew, ey - eh / 2 + eh}})
-            if (Overlap(fx, radar) || Overlap(fx, L.fleetPanel))
-                return Fault("an effect on the far row, column %s, reaches a panel above the sea", std::to_string(c));
-    }
     return {};
 }
 

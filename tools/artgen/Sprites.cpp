@@ -604,15 +604,16 @@ Image WinShip(const Layout& L)
     View v;
     v.azimuth = 98; v.elevation = 9; v.scale = 1.38;
     Bounds b = ShipBounds(m, v);
-    int w = int(b.x1 - b.x0) + 30, h = int(b.y1 - b.y0) + 14;
+    // margins all round, so that the wake, the bow spray and the smoke end inside the picture
+    int w = int(b.x1 - b.x0) + 44, h = int(b.y1 - b.y0) + 18;
     Canvas c(w, h);
     cairo_t* cr = c.cr;
-    double ox = -b.x0 + 10, oy = -b.y0 + 2;
+    double ox = -b.x0 + 14, oy = -b.y0 + 6;
     // bow wave and wake along the waterline
     cairo_save(cr);
     cairo_translate(cr, ox + m.length * v.scale * 0.55, oy + 2);
     cairo_scale(cr, 1, 0.06);
-    cairo_arc(cr, 0, 0, m.length * v.scale * 0.56, 0, 2 * kPi);
+    cairo_arc(cr, 0, 0, m.length * v.scale * 0.54, 0, 2 * kPi);
     cairo_restore(cr);
     SetRgb(cr, 0xf0f8ff, 0.35);
     cairo_fill(cr);
@@ -627,7 +628,8 @@ Image WinShip(const Layout& L)
     // smoke from the funnel trailing aft
     for (int i = 0; i < 10; ++i) {
         double fx = ox + m.length * 0.43 * v.scale - i * 7, fy = oy - 27 * v.scale - i * 1.5;
-        Puff(cr, fx, fy, 4 + i * 0.8, 0x6a6460, 0x3a3634, 0.55 * (1 - i / 10.0));
+        double r = 4 + i * 0.8;
+        Puff(cr, std::max(fx, r + 2), std::max(fy, r + 2), r, 0x6a6460, 0x3a3634, 0.55 * (1 - i / 10.0));
     }
     return ColourOverAlpha(c);
 }

@@ -437,7 +437,7 @@ TEST(BattleScreen, EveryFleetStatusRowShowsItsShip)
         std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
         const int recess = sorted[sorted.size() / 2];
         long standOut = std::count_if(lumas.begin(), lumas.end(), [&](int l) { return std::abs(l - recess) >= 60; });
-        EXPECT_GE(standOut, 30) << "recess brightness " << recess;
+        EXPECT_GE(standOut, 30) << "recess brightness " << recess << ", standing out " << standOut;
     }
 }
 

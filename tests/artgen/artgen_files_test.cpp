@@ -367,3 +367,182 @@ TEST(Layout, DamagePiecesNeverShareRows)
 }
 
 } // namespace
+
+namespace {
+
+int Channel(uint32_t v, int shift) { return int(v >> shift & 255); }
+int Distance(uint32_t a, uint32_t b)
+{
+    return std::abs(Channel(a, 16) - Channel(b, 16)) + std::abs(Channel(a, 8) - Channel(b, 8)) +
+           std::abs(Channel(a, 0) - Channel(b, 0));
+}
+int Luma(uint32_t v) { return (Channel(v, 16) * 3 + Channel(v, 8) * 6 + Channel(v, 0)) / 10; }
+
+} // namespace
+
+// The menu takes a tap at 80 < x < 150 on an item's rows y + 1 to y + 14 (text y 145, 175,
+// 205, 235). Its box must cover that and stand out of it by no more than three pixels, so a
+// click on anything that looks like the item chooses it.
+TEST(MainMenu, EveryItemsBoxCoversItsTapAreaAndLittleMore)
+{
+    const Picture& m = Pic("mainmenu.png");
+    for (int y : {145, 175, 205, 235}) {
+        SCOPED_TRACE("item at y " + std::to_string(y));
+        // the console glass shades slowly, so each point is compared with the glass two
+        // pixels further out
+        auto same = [&](int x, int row, int rx, int rrow) { return Distance(m.at(x, row), m.at(rx, rrow)) <= 12; };
+        auto differs = [&](int x, int row, int rx, int rrow) { return Distance(m.at(x, row), m.at(rx, rrow)) >= 30; };
+        for (int row : {y + 1, y + 7, y + 14}) {
+            EXPECT_TRUE(differs(81, row, 75, row)) << "left end of the tap area, row " << row;
+            EXPECT_TRUE(differs(149, row, 155, row)) << "right end of the tap area, row " << row;
+            EXPECT_TRUE(same(77, row, 75, row)) << "four pixels left of the tap area, row " << row;
+            EXPECT_TRUE(same(153, row, 155, row)) << "four pixels right of the tap area, row " << row;
+        }
+        for (int x : {84, 140, 146}) {
+            EXPECT_TRUE(differs(x, y + 1, x, y - 5)) << "top row of the tap area, x " << x;
+            EXPECT_TRUE(differs(x, y + 14, x, y + 20)) << "bottom row of the tap area, x " << x << ": " << Distance(m.at(x, y + 14), m.at(x, y + 20));
+            EXPECT_TRUE(same(x, y - 3, x, y - 5)) << "four rows above the tap area, x " << x;
+            EXPECT_TRUE(same(x, y + 18, x, y + 20)) << "four rows below the tap area, x " << x;
+        }
+    }
+}
+
+// The radar's sweep turns over the harbour during placement; the harbour is the plot on
+// the radar's glass, in its greens.
+TEST(BattleScreen, HarbourIsDrawnInTheRadarsGreens)
+{
+    const Picture& h = Pic("harbour.png");
+    long off = 0;
+    for (int y = 0; y < h.h; ++y)
+        for (int x = 0; x < h.w; ++x) {
+            uint32_t v = h.at(x, y);
+            off += Channel(v, 8) < Channel(v, 16) || Channel(v, 8) < Channel(v, 0);
+        }
+    EXPECT_EQ(off, 0) << "pixels of the harbour that are not green";
+}
+
+// Each ship of the fleet status stands out from its row's recess: enough of its pixels
+// differ clearly in brightness from the recess around it.
+TEST(BattleScreen, EveryFleetStatusRowShowsItsShip)
+{
+    const Picture& g = Pic("ingame.png");
+    for (int t = 0; t < 5; ++t) {
+        SCOPED_TRACE(kShips[t]);
+        long x0 = 150, x1 = Ini().Get(std::string(kShips[t]) + "_energy_x") + 6 * t - 2;
+        long y0 = Ini().Get(std::string(kShips[t]) + "_energy_y"), y1 = y0 + 17;
+        std::vector<int> lumas;
+        for (long y = y0; y < y1; ++y)
+            for (long x = x0; x < x1; ++x) lumas.push_back(Luma(g.at(int(x), int(y))));
+        std::vector<int> sorted = lumas;
+        std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+        const int recess = sorted[sorted.size() / 2];
+        long standOut = std::count_if(lumas.begin(), lumas.end(), [&](int l) { return std::abs(l - recess) >= 60; });
+        EXPECT_GE(standOut, 30) << "recess brightness " << recess << ", standing out " << standOut;
+    }
+}
+
+// A splash or a blast on the far row rises above the sea's far edge: there is no frame
+// there for it to cross, only the sky over the horizon.
+TEST(BattleScreen, NoFrameRunsAlongTheSeasFarEdge)
+{
+    const Picture& g = Pic("ingame.png");
+    long gold = 0;
+    for (int y = 146; y < 156; ++y)
+        for (int x = 8; x < 232; ++x) {
+            uint32_t v = g.at(x, y);
+            gold += Channel(v, 16) > 140 && Channel(v, 16) - Channel(v, 0) > 60;
+        }
+    EXPECT_EQ(gold, 0) << "brass pixels between the panels and the sea";
+}
+
+struct ButtonCase { const char* file; const char* key; const char* under; };
+
+// Buttons are drawn opaque over the screen: every frame, pressed or released, carries in its
+// corners exactly the pixels of the screen around it, so no notch shows at any scale.
+TEST(Buttons, EveryFrameHasCleanCorners)
+{
+    const ButtonCase cases[] = {{"menu_ingame.png", "ingamemenu_animation_button", "ingame.png"},
+                                {"next_ingame.png", "ingamemenu_animation_button", "ingame.png"},
+                                {"rotate.png", "aniRotate", "ingame.png"},
+                                {"sound_button.png", "ingamesound_animation_button", "ingame.png"},
+                                {"help_button_menu.png", "help_animation_mainbutton", "help.png"},
+                                {"help_button_next-prev.png", "help_animation_switch", "help.png"},
+                                {"mainmenu_animation_button.png", "mainmenu_animation_button", "mainmenu.png"}};
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Picture& b = Pic(c.file);
+        const Picture& under = Pic(c.under);
+        const long n = Ini().Get(std::string(c.key) + "_n"), sx = Ini().Get(std::string(c.key) + "_x"),
+                   sy = Ini().Get(std::string(c.key) + "_y");
+        ASSERT_GE(n, 1);
+        const int fw = b.w / int(n);
+        for (int f = 0; f < n; ++f)
+            for (int cy : {0, b.h - 1})
+                for (int cx : {0, fw - 1}) {
+                    EXPECT_EQ(b.at(f * fw + cx, cy), under.at(int(sx) + cx, int(sy) + cy))
+                        << "frame " << f + 1 << " pixel " << cx << "," << cy;
+                }
+    }
+}
+
+// Where the rotate button stands in placement, the battle shows a plate set flush in the
+// bar: no dark button well around it that would invite a tap.
+TEST(BattleScreen, NamePlateHasNoButtonWell)
+{
+    const Picture& g = Pic("ingame.png");
+    long x = Ini().Get("aniRotate_x"), y = Ini().Get("aniRotate_y");
+    const Picture& rotate = Pic("rotate.png");
+    long w = rotate.w / Ini().Get("aniRotate_n"), h = rotate.h;
+    for (long px : {x - 1, x + w / 2, x + w}) {
+        EXPECT_GT(Luma(g.at(int(px), int(y - 1))), 40) << px;
+        EXPECT_GT(Luma(g.at(int(px), int(y + h))), 40) << px;
+    }
+    EXPECT_GT(Luma(g.at(int(x - 1), int(y + h / 2))), 40);
+    EXPECT_GT(Luma(g.at(int(x + w), int(y + h / 2))), 40);
+}
+
+// The end screens' pictures fade out inside their edges: no plume of smoke or wake is cut
+// flat where the picture ends.
+TEST(EndScreens, ShipPicturesFadeOutInsideTheirEdges)
+{
+    for (const char* file : {"lose_ship.png", "win_ship.png"}) {
+        SCOPED_TRACE(file);
+        const Picture& p = Pic(file);
+        const int h = p.h / 2;
+        long touching = 0;
+        for (int x = 0; x < p.w; ++x) touching += (p.at(x, h) & 255) != 0;
+        for (int y = 0; y < h; ++y) touching += (p.at(0, h + y) & 255) != 0 || (p.at(p.w - 1, h + y) & 255) != 0;
+        EXPECT_EQ(touching, 0) << "mask pixels on the top row or the side columns";
+    }
+}
+
+// The bobbing letters of the end screens stand each in the cell of its fixed advance (25 for
+// "game over", 31 for its m; 15 for "congratulations", 14 for its o, 17 for n, 11 for i) and
+// never touch the cell's first or last column, where the cut would show.
+TEST(EndScreens, DisplayLettersFillTheirFixedCellsUncut)
+{
+    struct Case { const char* file; std::vector<int> widths; };
+    const Case cases[] = {{"game_over.png", {25, 25, 31, 25, 25, 25, 25}},
+                          {"congratulations.png", {15, 14, 17, 15, 15, 15, 15, 15, 15, 11, 15}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Picture& p = Pic(c.file);
+        std::vector<int> starts;
+        for (int x = 0; x < p.w; ++x)
+            if (p.at(x, 0) == 0xFF0000) starts.push_back(x);
+        ASSERT_EQ(starts.size(), c.widths.size());
+        starts.push_back(p.w);
+        for (size_t i = 0; i < c.widths.size(); ++i) {
+            EXPECT_EQ(starts[i + 1] - starts[i], c.widths[i]) << "glyph " << i;
+            long ink = 0, edge = 0;
+            for (int y = 1; y < p.h; ++y)
+                for (int x = starts[i]; x < starts[i + 1]; ++x) {
+                    bool drawn = p.at(x, y) != 0xFF00FF;
+                    ink += drawn;
+                    edge += drawn && (x == starts[i] || x == starts[i + 1] - 1);
+                }
+            EXPECT_GT(ink, 40) << "glyph " << i;
+            EXPECT_EQ(edge, 0) << "glyph " << i << " touches its cell's edge";
+        }
+    }
+}

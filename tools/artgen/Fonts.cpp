@@ -62,7 +62,9 @@ std::string Utf8(char32_t c)
 void SetFont(cairo_t* cr, const FontStyle& st)
 {
     cairo_set_font_face(cr, Face(st.file));
-    cairo_set_font_size(cr, st.size);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, st.size * st.condense, st.size);
+    cairo_set_font_matrix(cr, &m);
     cairo_font_options_t* o = cairo_font_options_create();
     cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
@@ -80,8 +82,13 @@ FontImage MakeFont(const std::u32string& set, const FontStyle& st)
     int pad = int(std::ceil(st.outlineWidth / 2));
     FontImage f;
     std::vector<double> inkOffset;
+    auto glyph = [&](size_t i) {
+        char32_t ch = set[i];
+        if (st.capitals && ch >= U'a' && ch <= U'z') ch = ch - U'a' + U'A';
+        return Utf8(ch);
+    };
     for (size_t i = 0; i < set.size(); ++i) {
-        std::string s = Utf8(set[i]);
+        std::string s = glyph(i);
         cairo_text_extents_t e;
         cairo_text_extents(probe.cr, s.c_str(), &e);
         int w;
@@ -90,6 +97,13 @@ FontImage MakeFont(const std::u32string& set, const FontStyle& st)
         f.widths.push_back(w);
         // centre the ink in the cell when the cell is given; otherwise start at the pen
         double off = st.fixedWidths.empty() ? pad : (w - e.width) / 2 - e.x_bearing;
+        // a letter of a display font must stand inside its cell with its rim, clear of the
+        // cell's first and last columns, or the cut would show
+        if (!st.fixedWidths.empty() && e.width + st.outlineWidth > w - 2) {
+            std::fprintf(stderr, "artgen: letter %s is %.1f pixels wide with its rim, its cell %d\n", s.c_str(),
+                         e.width + st.outlineWidth, w);
+            std::exit(1);
+        }
         inkOffset.push_back(off);
     }
     int total = 0;
@@ -101,7 +115,7 @@ FontImage MakeFont(const std::u32string& set, const FontStyle& st)
     SetFont(rim.cr, st);
     int x = 0;
     for (size_t i = 0; i < set.size(); ++i) {
-        std::string s = Utf8(set[i]);
+        std::string s = glyph(i);
         for (Canvas* c : {&fill, &rim}) {
             cairo_save(c->cr);
             cairo_rectangle(c->cr, x, 1, f.widths[i], st.height - 1);
@@ -213,11 +227,14 @@ void DrawFonts(const Layout&, ImageSet& out)
     out["font_small.png"] = small.img;
     out["font_big.png"] = MakeFont(kSetBig, BigStyle(false)).img;
     out["font_big_selected.png"] = MakeFont(kSetBig, BigStyle(true)).img;
-    // display letters sized to their slots on the end screens ("congratulis": c o n g r a t u l i s)
-    FontStyle cg{"DejaVuSerif-Bold.ttf", 24, 30, 24, 0xFFF4B8, 0xD08A1C, 0x2A1200, 3.0, 0,
-                 {15, 14, 17, 15, 15, 15, 15, 15, 15, 11, 15}};
+    // The end screens' words in the game's own display lettering: bold capitals with a dark
+    // rim, like the menu, the buttons and the status line, each centred in the cell the end
+    // screen's fixed advance gives it ("congratulis": c o n g r a t u l i s).
+    FontStyle cg{"DejaVuSansCondensed-Bold.ttf", 18, 30, 23, 0xFFF4B8, 0xD08A1C, 0x2A1200, 2.0, 0,
+                 {15, 14, 17, 15, 15, 15, 15, 15, 15, 11, 15}, true, 0.72};
     out["congratulations.png"] = MakeFont(kSetCongratulations, cg).img;
-    FontStyle go{"DejaVuSerif-Bold.ttf", 31, 38, 30, 0xFFD0C0, 0xB01810, 0x200000, 3.0, 0, {25, 25, 31, 25, 25, 25, 25}};
+    FontStyle go{"DejaVuSansCondensed-Bold.ttf", 28, 38, 30, 0xFFD0C0, 0xB01810, 0x200000, 3.0, 0,
+                 {25, 25, 31, 25, 25, 25, 25}, true};
     out["game_over.png"] = MakeFont(kSetGameOver, go).img;
 }
 

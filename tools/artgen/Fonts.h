@@ -23,6 +23,8 @@ struct FontStyle {
     double outlineWidth;
     int spacing;               // extra advance per glyph
     std::vector<int> fixedWidths; // cell widths decided by the caller (display fonts)
+    bool capitals = false;     // draw each letter of the set as its capital
+    double condense = 1.0;     // horizontal scale of the letters
 };
 
 struct FontImage {

@@ -159,4 +159,25 @@ uint32_t Mix(uint32_t a, uint32_t b, double t)
     return ch(16) | ch(8) | ch(0);
 }
 
+void PaintPicture(cairo_t* cr, const Image& img, int sx, int sy)
+{
+    cairo_surface_t* src = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.w, img.h);
+    cairo_surface_flush(src);
+    uint8_t* data = cairo_image_surface_get_data(src);
+    int stride = cairo_image_surface_get_stride(src);
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) {
+            uint32_t v = 0xFF000000u | img.at(x, y);
+            std::memcpy(data + y * stride + 4 * x, &v, 4);
+        }
+    cairo_surface_mark_dirty(src);
+    cairo_save(cr);
+    cairo_set_source_surface(cr, src, -sx, -sy);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(src);
+}
+
 } // namespace artgen

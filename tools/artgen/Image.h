@@ -43,6 +43,9 @@ Image ColourOverAlpha(const Canvas& c);
 // Side by side strip of equally sized frames.
 Image Strip(const std::vector<Image>& frames);
 void Paste(Image& dst, const Image& src, int x, int y);
+// Paints the part of an opaque picture that starts at (sx, sy) onto the canvas, so that a
+// piece drawn on top of it carries exactly the pixels the game will show around it.
+void PaintPicture(cairo_t* cr, const Image& img, int sx, int sy);
 
 bool WritePng(const Image& img, const std::string& path);
 

@@ -141,10 +141,20 @@ Layout MakeLayout()
         s.key = key; s.x = x; s.y = y; s.n = n; s.frameW = fw; s.frameH = fh;
         L.strips.push_back(s);
     };
-    // main menu decoration, in the instrument column right of the items
-    add("mainmenu_animation_numbers", 164, 147, 8, 64, 22);
-    add("mainmenu_animation_buttons", 164, 183, 6, 64, 14);
-    add("mainmenu_animation_button", 179, 207, 4, 34, 34);
+    // Main menu: each item's box covers the rows and columns the menu takes its taps in,
+    // reaching left only as far as RESUME's text, the widest, needs (it starts at x 78).
+    for (int i = 0; i < 4; ++i) {
+        int y = kMenuTextY[i];
+        L.menuItems[i].hit = {kMenuTapL, y + kMenuTapTop, kMenuTapR, y + kMenuTapBottom};
+        L.menuItems[i].box = {kMenuTapL - 3, y - 2, kMenuTapR + 2, y + kMenuTapBottom + 1};
+    }
+    L.menuGlass = {70, 138, 158, 260};
+    // decoration in the instrument column right of the items
+    add("mainmenu_animation_numbers", 171, 147, 8, 60, 22);
+    add("mainmenu_animation_buttons", 171, 183, 6, 60, 14);
+    add("mainmenu_animation_button", 184, 207, 4, 34, 34);
+    // The battle's fleet panel ends where the sky over the sea's far edge begins.
+    L.fleetPanel = {145, 1, 238, 145};
     // help screen: the menu button stands where the in-game menu button stands, so that
     // either screen's hit rectangle serves both
     add("help_animation_mainbutton", 6, 293, 2, 70, 25);
@@ -288,6 +298,33 @@ std::string CheckLayout(const Layout& L)
     }
     for (size_t i = 1; i < L.ships.size(); ++i)
         if (L.ships[i].energyY - L.ships[i - 1].energyY < 17) return "damage bars share rows";
+    if (L.ships.back().energyY + 19 > L.fleetPanel.b - 14) return "damage rows run into the panel's foot";
+
+    // Every button's face covers the area that takes its taps and stands out of it by no
+    // more than a few pixels, so what looks pressable is pressable.
+    auto agrees = [](const Rect& drawn, const Rect& hit) {
+        return drawn.l <= hit.l && drawn.t <= hit.t && drawn.r >= hit.r && drawn.b >= hit.b &&
+               hit.l - drawn.l <= kButtonSlack && hit.t - drawn.t <= kButtonSlack && drawn.r - hit.r <= kButtonSlack &&
+               drawn.b - hit.b <= kButtonSlack;
+    };
+    const char* names[4] = {"PLAY", "RESUME", "HELP", "EXIT"};
+    for (int i = 0; i < 4; ++i) {
+        const MenuItemPlace& m = L.menuItems[i];
+        if (!agrees(m.box, m.hit)) return Fault("menu item %s: its box and its tap area disagree", names[i]);
+        if (!Inside(m.box, L.menuGlass)) return Fault("menu item %s: its box leaves the console glass", names[i]);
+        if (i > 0 && Overlap(m.box, L.menuItems[i - 1].box)) return Fault("menu item %s: its box overlaps the one above", names[i]);
+    }
+    for (const char* k : {"help_animation_mainbutton", "aniRotate", "ingamemenu_animation_button",
+                          "ingamesound_animation_button", "help_animation_switch"}) {
+        const StripPlace& s = L.Strip(k);
+        Rect face{s.x, s.y, s.x + s.frameW, s.y + s.frameH};
+        if (!agrees(face, s.Hit())) return Fault("button %s: its face and its tap area disagree", k);
+    }
+    for (const char* k : {"mainmenu_animation_numbers", "mainmenu_animation_buttons", "mainmenu_animation_button"}) {
+        Rect r = L.Strip(k).Hit();
+        if (Overlap(r, L.menuGlass) || !Inside(r, screen)) return Fault("menu decoration %s overlaps the items", k);
+    }
+
     return {};
 }
 

@@ -22,6 +22,10 @@ constexpr int kSeaX = 8, kSeaY = 156;
 constexpr int kTickerY = 275;        // the status line; its band is rows 270..289
 constexpr int kMenuTextX = 105;
 constexpr int kMenuTextY[4] = {145, 175, 205, 235};
+// The menu takes a tap at 80 < x < 150 on an item's rows y + 1 to y + 14.
+constexpr int kMenuTapL = 81, kMenuTapR = 150, kMenuTapTop = 1, kMenuTapBottom = 15;
+// A button's drawn face may stand out of its tap area by no more than this.
+constexpr int kButtonSlack = 3;
 constexpr Rect kHourglass{114, 145, 140, 180};
 constexpr Rect kHelpBox{25, 25, 210, 260};
 constexpr int kHelpCounterX = 128, kHelpCounterY = 270;
@@ -52,6 +56,11 @@ struct ShipPlace {
     }
 };
 
+// One main-menu item: the box drawn in mainmenu.png and the rectangle the menu takes taps in.
+struct MenuItemPlace {
+    Rect box, hit;
+};
+
 struct Layout {
     // Radar (the computer's playground): tap square and dot geometry.
     int gridPosX = 6, gridPosY = 6, gridWidth = 132, gridStep = 11;
@@ -73,6 +82,10 @@ struct Layout {
     Rect harbour;                   // screen rectangle of harbour.png
     int harbourPierY = 0;           // top of the middle pier, in the harbour picture
     Rect damage;                    // ingame_damage.png (0,0)-size
+
+    MenuItemPlace menuItems[4];     // PLAY, RESUME, HELP, EXIT
+    Rect menuGlass;                 // the console glass the items stand on
+    Rect fleetPanel;                // the fleet status panel of the battle screen
 
     std::vector<StripPlace> strips; // every strip read from the settings
     const StripPlace& Strip(const std::string& key) const;

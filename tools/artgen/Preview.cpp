@@ -416,6 +416,9 @@ int WritePreviews(const Layout& L, const ImageSet& art, const std::string& dir)
                              9 * kFields + 9, 8 * kFields + 9, 10 * kFields + 3, 11 * kFields + 1};
     shots.push_back({"battle_explosion", Battle(c, fleet, radar, true, 11 * kFields + 1, 3, "ENEMY IS FIRING", -1, -1, shot)});
     shots.push_back({"battle_splash", Battle(c, fleet, radar, false, 8 * kFields + 4, 3, "CHOOSE YOUR TARGET", 5, 6, shot)});
+    // effects on the far row at their tallest, rising above the sea's far edge
+    shots.push_back({"battle_far_splash", Battle(c, fleet, radar, false, 10, 3, "ENEMY IS FIRING", -1, -1, shot)});
+    shots.push_back({"battle_far_explosion", Battle(c, fleet, radar, true, 3, 4, "ENEMY IS FIRING", -1, -1, shot)});
     shots.push_back({"game_over", GameOver(c, 7)});
     shots.push_back({"congratulations", Congratulations(c, 5, 28)});
     // effect frames side by side for a closer look

@@ -96,7 +96,8 @@ void DamageCell(cairo_t* cr, double x, double y, bool hit)
 
 void FleetPanel(cairo_t* cr, const Layout& L)
 {
-    double x = 145, y = 1, w = 93, h = 152;
+    const Rect& p = L.fleetPanel;
+    double x = p.l, y = p.t, w = p.r - p.l, h = p.b - p.t;
     SteelPanel(cr, x, y, w, h, 5, 77, 0.9);
     RivetRow(cr, x + 4, y + 4, x + w - 4, y + 4, 10);
     RivetRow(cr, x + 4, y + h - 4, x + w - 4, y + h - 4, 10);
@@ -104,9 +105,10 @@ void FleetPanel(cairo_t* cr, const Layout& L)
     Letters(cr, "FLEET STATUS", x + w / 2, y + 16.5, 7.5, "DejaVuSans-Bold.ttf", 0xd6ecff, 0x8fb8d8, 0x000000, 0, 1);
     ShipGeometry g = Geometry(L);
     for (auto& s : L.ships) {
-        // recess for the row, the ship's silhouette and its lamps
+        // a backlit recess for the row, the ship's silhouette rimmed in light so that even
+        // the dark submarine stands out, and its lamps
         double bx = s.energyX + 6 * s.type;
-        Screen(cr, x + 4, s.energyY - 2, w - 8, 21, 3, 0x0c2233);
+        Screen(cr, x + 4, s.energyY - 2, w - 8, 21, 3, 0x2a5272);
         ShipModel m = BuildShip(s.type, ShipLength(g, s.size));
         View v = SideView(g);
         v.elevation = 8;
@@ -119,7 +121,17 @@ void FleetPanel(cairo_t* cr, const Layout& L)
             b = ShipBounds(m, v);
             left = right - (b.x1 - b.x0);
         }
-        DrawShip(cr, m, v, left - b.x0, s.energyY + 13);
+        Canvas ship(kScreenW, kScreenH);
+        DrawShip(ship.cr, m, v, left - b.x0, s.energyY + 13);
+        cairo_surface_flush(ship.surface);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (!dx && !dy) continue;
+                SetRgb(cr, 0xcfe6f8, dx && dy ? 0.35 : 0.7);
+                cairo_mask_surface(cr, ship.surface, dx, dy);
+            }
+        cairo_set_source_surface(cr, ship.surface, 0, 0);
+        cairo_paint(cr);
         for (int k = s.type; k < 6; ++k) DamageCell(cr, s.energyX + 6 * k, s.energyY, false);
     }
     Letters(cr, "DAMAGE", x + w / 2, y + h - 9, 6.5, "DejaVuSans-Bold.ttf", 0xe8c27a, 0xb08a3a, 0x000000, 0, 1);
@@ -130,28 +142,80 @@ void BottomBar(cairo_t* cr, const Layout& L)
     // ticker glass and the button bay
     Screen(cr, 5, 271, 230, 19, 3, 0x07202e);
     SteelPanel(cr, 0, 290, kScreenW, 30, 0, 91, 0.75);
-    for (const char* k : {"ingamemenu_animation_button", "aniRotate", "ingamesound_animation_button"}) {
+    for (const char* k : {"ingamemenu_animation_button", "ingamesound_animation_button"}) {
         Rect r = L.Strip(k).Hit();
         RoundedRect(cr, r.l - 2, r.t - 2, r.r - r.l + 4, r.b - r.t + 4, 5);
-        SetRgb(cr, 0x06090c, 0.9);
+        SetRgb(cr, 0x06090c);
         cairo_fill(cr);
     }
-    // the rotate button's bay is covered by a name plate while the button is not shown
+    // Where the rotate button stands during placement, an engraved name plate, flush with
+    // the bar and smaller than the button, so that it reads as a plate and not as a key.
     Rect r = L.Strip("aniRotate").Hit();
-    SteelPanel(cr, r.l, r.t, r.r - r.l, r.b - r.t, 4, 93, 0.9);
-    Letters(cr, "TIDEWAR", (r.l + r.r) / 2.0, r.t + 16, 8, "DejaVuSerif-Bold.ttf", 0xe8c27a, 0xa07830, 0x101010, 1.5, 1);
-    Rivet(cr, r.l + 5, (r.t + r.b) / 2.0);
-    Rivet(cr, r.r - 5, (r.t + r.b) / 2.0);
+    double px = r.l + 5, py = r.t + 3, pw = r.r - r.l - 10, ph = r.b - r.t - 6;
+    RoundedRect(cr, px, py, pw, ph, 1.5);
+    cairo_pattern_t* g = cairo_pattern_create_linear(px, py, px, py + ph);
+    AddStop(g, 0, 0x6a747e);
+    AddStop(g, 1, 0x4e5761);
+    FillWith(cr, g);
+    // sunk edges: shadow above and left, light below and right
+    cairo_set_line_width(cr, 1);
+    SetRgb(cr, 0x1a1f24, 0.8);
+    cairo_move_to(cr, px + 0.5, py + ph); cairo_line_to(cr, px + 0.5, py + 0.5); cairo_line_to(cr, px + pw, py + 0.5);
+    cairo_stroke(cr);
+    SetRgb(cr, 0xc8d2dc, 0.6);
+    cairo_move_to(cr, px + pw - 0.5, py + 1); cairo_line_to(cr, px + pw - 0.5, py + ph - 0.5);
+    cairo_line_to(cr, px + 1, py + ph - 0.5);
+    cairo_stroke(cr);
+    // letters cut into the plate: a light lower lip under dark strokes
+    double cx = px + pw / 2, by = py + ph / 2 + 3.5;
+    Letters(cr, "TIDEWAR", cx, by + 0.7, 8.5, "DejaVuSerif-Bold.ttf", 0xa8b2bc, 0xa8b2bc, 0x000000, 0, 1);
+    Letters(cr, "TIDEWAR", cx, by, 8.5, "DejaVuSerif-Bold.ttf", 0x20262c, 0x2a3036, 0x000000, 0, 1);
+    for (double sx : {px + 3.5, px + pw - 3.5})
+        for (double sy : {py + 3.5, py + ph - 3.5}) {
+            cairo_arc(cr, sx, sy, 1.3, 0, 2 * kPi);
+            SetRgb(cr, 0x9aa4ae);
+            cairo_fill(cr);
+            cairo_move_to(cr, sx - 1, sy + 1); cairo_line_to(cr, sx + 1, sy - 1);
+            SetRgb(cr, 0x2a3036);
+            cairo_set_line_width(cr, 0.6);
+            cairo_stroke(cr);
+        }
 }
+
+// The sea's frame: brass down the sides and along the foot, and above the sea's far edge
+// no bar at all but the sky over the horizon, running on behind the radar and the fleet
+// panel. A splash or a blast on the far row rises into that sky, not across a frame.
+void SeaWindow(cairo_t* cr, const Layout& L, uint32_t horizon)
+{
+    double top = kSeaY - 16;
+    BrassPlate(cr, kSeaX - 3, top, L.seaW + 6, kSeaY + L.seaH + 3 - top, 4);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, top, 0, kSeaY);
+    AddStop(sky, 0, 0x0a1228);
+    AddStop(sky, 0.55, 0x2a3a5c);
+    AddStop(sky, 1, horizon);
+    cairo_rectangle(cr, kSeaX, top, L.seaW, kSeaY - top);
+    FillWith(cr, sky);
+    // a thin band of light where the sky meets the sea
+    SetRgb(cr, Mix(horizon, 0xffffff, 0.35), 0.8);
+    cairo_rectangle(cr, kSeaX, kSeaY - 1, L.seaW, 1);
+    cairo_fill(cr);
+}
+
+Image SeaFrame(const Layout& L, int frame);
 
 Image Ingame(const Layout& L)
 {
     Canvas c(kScreenW, kScreenH);
     DeckPlating(c.cr, kScreenW, kScreenH, 5);
+    // the sky takes the colour of the sea's far edge
+    Image sea = SeaFrame(L, 0);
+    long sum[3] = {0, 0, 0};
+    for (int x = 0; x < sea.w; ++x)
+        for (int k = 0; k < 3; ++k) sum[k] += (sea.at(x, 0) >> (16 - 8 * k)) & 255;
+    uint32_t horizon = uint32_t(sum[0] / sea.w) << 16 | uint32_t(sum[1] / sea.w) << 8 | uint32_t(sum[2] / sea.w);
+    SeaWindow(c.cr, L, horizon);
     RadarGlass(c.cr, L);
     FleetPanel(c.cr, L);
-    // the sea's brass rim
-    BrassPlate(c.cr, kSeaX - 3, kSeaY - 3, L.seaW + 6, L.seaH + 6, 4);
     Sea(c.cr, kSeaX, kSeaY, L.seaW, L.seaH, 11, 0, 1);
     BottomBar(c.cr, L);
     return Flatten(c);
@@ -213,139 +277,144 @@ Image SeaFrame(const Layout& L, int frame)
     return Flatten(c);
 }
 
+// The harbour as the radar's glass shows it: a tactical plot in the radar's greens, with
+// the shore, the piers and a marked berth for each ship. The radar's sweep turns over it
+// during placement and reads as the plot being scanned.
 Image Harbour(const Layout& L)
 {
     int w = L.harbour.r - L.harbour.l, h = L.harbour.b - L.harbour.t;
     Canvas c(w, h);
     cairo_t* cr = c.cr;
-    Sea(cr, 0, 0, w, h, 41, 0.2, 0);
-    cairo_pattern_t* dk = cairo_pattern_create_linear(0, 0, 0, h);
-    AddStop(dk, 0, 0x000000, 0.0);
-    AddStop(dk, 1, 0x000000, 0.35);
-    cairo_set_source(cr, dk);
-    cairo_paint(cr);
-    cairo_pattern_destroy(dk);
-    // far shore: warehouses, cranes and a lighthouse
-    SetRgb(cr, 0x3b3f3a);
-    cairo_rectangle(cr, 0, 0, w, 22);
-    cairo_fill(cr);
-    Rng rng(5);
-    for (double x = 2; x < w - 6; x += 22) {
-        double bh = 9 + rng.Uniform() * 6, bw = 16 + rng.Uniform() * 4;
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 20 - bh, 0, 20);
-        AddStop(g, 0, 0x9a8a78);
-        AddStop(g, 1, 0x5e5246);
-        cairo_rectangle(cr, x, 20 - bh, bw, bh);
-        FillWith(cr, g);
-        SetRgb(cr, 0x7a3a2a);
-        cairo_move_to(cr, x - 1, 20 - bh);
-        cairo_line_to(cr, x + bw / 2, 20 - bh - 4);
-        cairo_line_to(cr, x + bw + 1, 20 - bh);
-        cairo_fill(cr);
-        for (double wx = x + 2; wx < x + bw - 2; wx += 4) {
-            SetRgb(cr, 0xffd77a, 0.8);
-            cairo_rectangle(cr, wx, 20 - bh + 3, 1.5, 2);
-            cairo_fill(cr);
-        }
+    const uint32_t ink = 0x6dff9a, dim = 0x3fc06a, deep = 0x0f4a22;
+    // the glass
+    cairo_pattern_t* gl = cairo_pattern_create_radial(w * 0.45, h * 0.55, 0, w * 0.45, h * 0.55, w * 0.75);
+    AddStop(gl, 0, Mix(deep, 0xffffff, 0.06));
+    AddStop(gl, 1, Mix(deep, 0x000000, 0.72));
+    cairo_rectangle(cr, 0, 0, w, h);
+    FillWith(cr, gl);
+    // the radar's grid runs on under the plot, on the same pitch and at the same place
+    double ox = L.RadarVisualX() - L.harbour.l, oy = L.RadarVisualY() - L.harbour.t, pitch = 10.4;
+    cairo_set_line_width(cr, 0.8);
+    SetRgb(cr, ink, 0.13);
+    for (double x = ox - pitch * std::floor(ox / pitch); x < w; x += pitch) {
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x, h);
     }
-    // quay edge of the far shore
-    SetRgb(cr, 0x8c8f8a);
-    cairo_rectangle(cr, 0, 20, w, 4);
-    cairo_fill(cr);
-    SetRgb(cr, 0x202428);
-    cairo_rectangle(cr, 0, 24, w, 1.5);
-    cairo_fill(cr);
-    // cranes
-    for (double cx : {40.0, 128.0}) {
-        SetRgb(cr, 0xd8a02a);
-        cairo_set_line_width(cr, 1.6);
-        cairo_move_to(cr, cx, 22); cairo_line_to(cr, cx, 2); cairo_line_to(cr, cx + 22, 6);
-        cairo_move_to(cr, cx, 4); cairo_line_to(cr, cx - 7, 7);
-        cairo_stroke(cr);
-        cairo_set_line_width(cr, 0.6);
-        cairo_move_to(cr, cx + 18, 5.5); cairo_line_to(cr, cx + 18, 14);
-        cairo_stroke(cr);
+    for (double y = oy - pitch * std::floor(oy / pitch); y < h; y += pitch) {
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, w, y);
     }
-    // lighthouse on the breakwater
-    SetRgb(cr, 0xeeeeea);
-    cairo_move_to(cr, w - 14, 22); cairo_line_to(cr, w - 11, 3); cairo_line_to(cr, w - 7, 3); cairo_line_to(cr, w - 4, 22);
-    cairo_fill(cr);
-    SetRgb(cr, 0xc02820);
-    cairo_rectangle(cr, w - 12.5, 9, 7, 3); cairo_rectangle(cr, w - 13.3, 15, 8.6, 3);
-    cairo_fill(cr);
-    Glow(cr, w - 9, 3, 9, 0xfff2b0, 0.8);
+    cairo_stroke(cr);
 
-    // finger piers between the berths, the middle pier and the near quay
-    int quay = h - 14;
-    auto concrete = [&](double x0, double y0, double x1, double y1, bool across) {
-        if (x1 - x0 < 2 || y1 - y0 < 2) return;
-        cairo_pattern_t* g = across ? cairo_pattern_create_linear(0, y0, 0, y1) : cairo_pattern_create_linear(x0, 0, x1, 0);
-        AddStop(g, 0, 0x6b6e6a);
-        AddStop(g, 0.5, 0xaaaca4);
-        AddStop(g, 1, 0x5a5d59);
-        cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-        FillWith(cr, g);
-        Grain(cr, x0, y0, x1 - x0, y1 - y0, uint64_t(x0 * 7 + y0), 0.12);
-        SetRgb(cr, 0x14181c, 0.6);
+    // far shore: the coastline drawn as a contour, the land hatched
+    const double shoreY = 22;
+    cairo_save(cr);
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, w, 0);
+    cairo_line_to(cr, w, shoreY);
+    cairo_line_to(cr, 0, shoreY);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    SetRgb(cr, Mix(deep, 0x000000, 0.35));
+    cairo_paint(cr);
+    SetRgb(cr, dim, 0.35);
+    cairo_set_line_width(cr, 0.8);
+    for (double x = -shoreY; x < w; x += 4) {
+        cairo_move_to(cr, x, shoreY);
+        cairo_line_to(cr, x + shoreY, 0);
+    }
+    cairo_stroke(cr);
+    // sheds along the waterfront, in plan
+    for (double x = 6; x < w - 24; x += 26) {
+        cairo_rectangle(cr, x + 0.5, 6.5, 18, 9);
+        SetRgb(cr, Mix(deep, 0x000000, 0.2));
+        cairo_fill_preserve(cr);
+        SetRgb(cr, ink, 0.55);
         cairo_set_line_width(cr, 1);
-        cairo_rectangle(cr, x0 - 0.5, y0 - 0.5, x1 - x0 + 1, y1 - y0 + 1);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    cairo_move_to(cr, 0, shoreY + 0.5);
+    cairo_line_to(cr, w, shoreY + 0.5);
+    SetRgb(cr, ink, 0.9);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    // the lighthouse on the breakwater: the chart's star
+    double lx = w - 9, ly = 11;
+    for (int k = 0; k < 8; ++k) {
+        double a = k * kPi / 4, r = k % 2 ? 3 : 6;
+        cairo_move_to(cr, lx, ly);
+        cairo_line_to(cr, lx + std::cos(a) * r, ly + std::sin(a) * r);
+    }
+    SetRgb(cr, 0xc8ffd8);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    Glow(cr, lx, ly, 5, 0xb0ffc8, 0.6);
+
+    // piers and quays, in plan: lit outlines over a lighter fill
+    auto pier = [&](double x0, double y0, double x1, double y1) {
+        if (x1 - x0 < 2 || y1 - y0 < 2) return;
+        cairo_rectangle(cr, x0 + 0.5, y0 + 0.5, x1 - x0 - 1, y1 - y0 - 1);
+        SetRgb(cr, Mix(deep, ink, 0.12));
+        cairo_fill_preserve(cr);
+        SetRgb(cr, ink, 0.75);
+        cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     };
-    auto bollards = [&](double x0, double x1, double y) {
-        for (double x = x0 + 4; x < x1 - 2; x += 12) {
-            SetRgb(cr, 0x1f2327);
-            cairo_arc(cr, x, y, 1.3, 0, 2 * kPi);
-            cairo_fill(cr);
-        }
-    };
+    int quay = h - 14;
     int pierTop = L.harbourPierY, pierBottom = L.harbourPierY + 7;
     const std::vector<std::vector<int>> rows = {{0, 1, 2}, {3, 4}};
     for (size_t r = 0; r < rows.size(); ++r) {
-        double top = r == 0 ? 26 : pierBottom, bottom = r == 0 ? pierTop : quay;
+        double top = r == 0 ? shoreY + 1 : pierBottom, bottom = r == 0 ? pierTop : quay;
         std::vector<double> edges = {0};
         for (int i : rows[r]) {
             Rect b = L.ships[i].Berth(L.scaleFactorStart);
-            edges.push_back(b.l - L.harbour.l - 2);
-            edges.push_back(b.r - L.harbour.l + 2);
+            edges.push_back(b.l - L.harbour.l - 3);
+            edges.push_back(b.r - L.harbour.l + 3);
         }
         edges.push_back(w);
         for (size_t k = 0; k + 1 < edges.size(); k += 2) {
-            double x0 = edges[k], x1 = edges[k + 1], m = (x1 - x0) * 0.22;
+            double x0 = edges[k], x1 = edges[k + 1], m = (x1 - x0) * 0.3;
             if (k != 0) x0 += m;
             if (k + 2 != edges.size()) x1 -= m;
             double len = (bottom - top) * (k == 0 || k + 2 == edges.size() ? 0.85 : 0.7);
-            concrete(x0, bottom - len, x1, bottom, false);
+            pier(std::round(x0), std::round(bottom - len), std::round(x1), bottom + 1);
         }
     }
-    concrete(0, pierTop, w, pierBottom, true);
-    bollards(0, w, pierTop + 3.5);
-    // near quay with bollards, a hazard edge and painted berth numbers
-    concrete(0, quay, w, h, true);
-    bollards(0, w, quay + 4);
-    SetRgb(cr, 0xf0c020);
-    for (double y : {double(quay), double(pierBottom) - 2})
-        for (double x = 0; x < w; x += 8) {
-            cairo_move_to(cr, x, y); cairo_line_to(cr, x + 4, y); cairo_line_to(cr, x + 2, y + 2);
-            cairo_line_to(cr, x - 2, y + 2);
-            cairo_fill(cr);
-        }
+    pier(-1, pierTop, w + 1, pierBottom);
+    pier(-1, quay, w + 1, h + 1);
+    // each berth marked out in dashes, with its number on the quay below
     int n = 1;
     for (auto& s : L.ships) {
         Rect b = s.Berth(L.scaleFactorStart);
-        double cx = (b.l + b.r) / 2.0 - L.harbour.l;
+        double x0 = b.l - L.harbour.l - 1.5, y0 = b.t - L.harbour.t - 1.5;
+        double bw = b.r - b.l + 3, bh = b.b - b.t + 3;
+        double dash[2] = {2.5, 2};
+        cairo_set_dash(cr, dash, 2, 0);
+        cairo_rectangle(cr, x0, y0, bw, bh);
+        SetRgb(cr, 0xb0ffc8, 0.7);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
         char num[16];
         std::snprintf(num, sizeof num, "%d", n++);
-        double y = s.type < 3 ? pierBottom + 0.5 : h - 2.5;
-        Letters(cr, num, cx, y, 7.5, "DejaVuSans-Bold.ttf", 0xffffff, 0xd0d0d0, 0x202020, 1.5, 1);
+        double cx = (b.l + b.r) / 2.0 - L.harbour.l;
+        double y = s.type < 3 ? pierBottom - 0.5 : h - 3.5;
+        RoundedRect(cr, cx - 4, y - 7.5, 8, 9, 1.5);
+        SetRgb(cr, 0x03140a);
+        cairo_fill_preserve(cr);
+        SetRgb(cr, ink, 0.6);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        Letters(cr, num, cx, y, 7, "DejaVuSansMono-Bold.ttf", 0xd8ffe0, 0x9dffb0, 0x03140a, 1.5, 1);
     }
-    // steel frame of the harbour view
-    cairo_set_line_width(cr, 2);
-    RoundedRect(cr, 1, 1, w - 2, h - 2, 3);
-    SetRgb(cr, 0x2c343c);
-    cairo_stroke(cr);
+    // the glass's rim
     cairo_set_line_width(cr, 1);
-    RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 3);
-    SetRgb(cr, 0xa9b6c2);
+    cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
+    SetRgb(cr, 0x030a05);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 1.5, 1.5, w - 3, h - 3);
+    SetRgb(cr, ink, 0.45);
     cairo_stroke(cr);
     return Flatten(c);
 }
@@ -403,29 +472,110 @@ Image MainMenu(const Layout& L)
     SteelPanel(cr, 0, 122, kScreenW, 198, 0, 33, 0.85);
     RivetRow(cr, 6, 127, 234, 127, 12);
     RivetRow(cr, 6, 314, 234, 314, 12);
-    BrassPlate(cr, 56, 134, 98, 130, 6);
-    Screen(cr, 60, 138, 90, 122, 4, 0x0b2236);
-    for (int i = 0; i < 4; ++i) {
-        double y = kMenuTextY[i];
-        RoundedRect(cr, 64, y - 4, 82, 21, 3);
-        SetRgb(cr, 0x16344e, 0.9);
-        cairo_fill_preserve(cr);
-        SetRgb(cr, 0x5f88aa, 0.6);
-        cairo_set_line_width(cr, 0.8);
+    const Rect& gl = L.menuGlass;
+    BrassPlate(cr, gl.l - 4, gl.t - 4, gl.r - gl.l + 8, gl.b - gl.t + 8, 6);
+    Screen(cr, gl.l, gl.t, gl.r - gl.l, gl.b - gl.t, 4, 0x0b2236);
+    for (const MenuItemPlace& m : L.menuItems) {
+        // the box is exactly the place that takes the tap, with a chevron at its far end
+        const Rect& b = m.box;
+        RoundedRect(cr, b.l, b.t, b.r - b.l, b.b - b.t, 3);
+        cairo_pattern_t* f = cairo_pattern_create_linear(0, b.t, 0, b.b);
+        AddStop(f, 0, 0x21496a);
+        AddStop(f, 1, 0x15324c);
+        FillWith(cr, f);
+        // the rim fades out towards the left end, where RESUME's first letter reaches the box's edge
+        RoundedRect(cr, b.l + 0.5, b.t + 0.5, b.r - b.l - 1, b.b - b.t - 1, 2.5);
+        cairo_pattern_t* rim = cairo_pattern_create_linear(b.l, 0, b.l + 14, 0);
+        AddStop(rim, 0, 0x6f9cc0, 0.0);
+        AddStop(rim, 1, 0x6f9cc0, 0.8);
+        cairo_set_source(cr, rim);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        cairo_pattern_destroy(rim);
+        double cx = b.r - 7.5, cy = (b.t + b.b) / 2.0;
+        cairo_move_to(cr, cx - 2, cy - 4); cairo_line_to(cr, cx + 2, cy); cairo_line_to(cr, cx - 2, cy + 4);
+        SetRgb(cr, 0x8fb8d8, 0.75);
+        cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
     }
-    // instrument column for the animated read-outs
-    SteelPanel(cr, 158, 136, 76, 126, 5, 34, 1.0);
-    for (const char* k : {"mainmenu_animation_numbers", "mainmenu_animation_buttons", "mainmenu_animation_button"}) {
+    // instrument column for the animated read-outs and the alert lamp
+    Rect nums = L.Strip("mainmenu_animation_numbers").Hit();
+    SteelPanel(cr, nums.l - 5, 136, nums.r - nums.l + 10, 126, 5, 34, 1.0);
+    for (const char* k : {"mainmenu_animation_numbers", "mainmenu_animation_buttons"}) {
         Rect r = L.Strip(k).Hit();
         RoundedRect(cr, r.l - 2, r.t - 2, r.r - r.l + 4, r.b - r.t + 4, 3);
         SetRgb(cr, 0x05080b);
         cairo_fill(cr);
     }
-    Letters(cr, "FIRE", 196, 254, 7, "DejaVuSans-Bold.ttf", 0xe8c27a, 0xb08a3a, 0x000000, 0, 1);
-    for (double y : {142.0, 256.0}) { Rivet(cr, 163, y); Rivet(cr, 229, y); }
+    // the lamp sits in a flush bezel ring, not in a button well
+    Rect lamp = L.Strip("mainmenu_animation_button").Hit();
+    double lx = (lamp.l + lamp.r) / 2.0;
+    Letters(cr, "ALERT", lx, 254, 6.5, "DejaVuSans-Bold.ttf", 0x1e252c, 0x1e252c, 0xaab6c2, 0.8, 1);
+    for (double y : {142.0, 256.0}) { Rivet(cr, nums.l - 1, y); Rivet(cr, nums.r + 1, y); }
     Letters(cr, "v1.0", 230, 306, 7, "DejaVuSans.ttf", 0x9fb0c0, 0x7f90a0, 0x000000, 0, 2);
     return Flatten(c);
+}
+
+// The title's emblem: a ship's brass chronometer under the name, with brass rules out to
+// either side. The loader's sand glass stands on its dial, so the glass that shows while
+// the game loads, and stays on the title after, is part of the emblem.
+void Chronometer(cairo_t* cr)
+{
+    double cx = (kHourglass.l + kHourglass.r) / 2.0, cy = (kHourglass.t + kHourglass.b) / 2.0;
+    const double rCase = 26, rDial = 22;
+    // the rules, each ending in a star
+    for (int side : {-1, 1}) {
+        double x0 = cx + side * (rCase + 2), x1 = cx + side * 86;
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - 1.5, 0, cy + 1.5);
+        AddStop(g, 0, 0xfbe7a1); AddStop(g, 0.5, 0xc08a36); AddStop(g, 1, 0x7a521a);
+        cairo_rectangle(cr, std::min(x0, x1), cy - 1.5, std::fabs(x1 - x0), 3);
+        FillWith(cr, g);
+        cairo_rectangle(cr, std::min(x0, x1), cy + 3.5, std::fabs(x1 - x0) * 0.8, 1);
+        SetRgb(cr, 0xc08a36, 0.7);
+        cairo_fill(cr);
+        for (int k = 0; k < 10; ++k) {
+            double a = k * kPi / 5 - kPi / 2, r = k % 2 ? 2 : 5;
+            if (k == 0) cairo_move_to(cr, x1 + std::cos(a) * r, cy + std::sin(a) * r);
+            else cairo_line_to(cr, x1 + std::cos(a) * r, cy + std::sin(a) * r);
+        }
+        cairo_close_path(cr);
+        SetRgb(cr, 0xf0c860);
+        cairo_fill(cr);
+    }
+    // the winding crown on top of the case
+    BrassPlate(cr, cx - 4, cy - rCase - 6, 8, 7, 2);
+    // case, bezel and dial
+    cairo_arc(cr, cx, cy, rCase, 0, 2 * kPi);
+    cairo_pattern_t* b = cairo_pattern_create_linear(cx - rCase, cy - rCase, cx + rCase, cy + rCase);
+    AddStop(b, 0, 0xfbe7a1); AddStop(b, 0.45, 0xd6a94b); AddStop(b, 0.7, 0x9c6c22); AddStop(b, 1, 0xe0b65c);
+    FillWith(cr, b);
+    cairo_arc(cr, cx, cy, rCase - 0.5, 0, 2 * kPi);
+    SetRgb(cr, 0x3b2508, 0.9);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, rDial + 1, 0, 2 * kPi);
+    SetRgb(cr, 0x2a1806);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, rDial, 0, 2 * kPi);
+    cairo_pattern_t* d = cairo_pattern_create_radial(cx - 4, cy - 6, 2, cx, cy, rDial);
+    AddStop(d, 0, 0x24405e);
+    AddStop(d, 1, 0x0a1422);
+    FillWith(cr, d);
+    // hour marks round the dial's rim
+    for (int k = 0; k < 60; ++k) {
+        double a = k * kPi / 30;
+        double r0 = k % 5 ? rDial - 2 : rDial - 4.5;
+        cairo_move_to(cr, cx + std::cos(a) * r0, cy + std::sin(a) * r0);
+        cairo_line_to(cr, cx + std::cos(a) * (rDial - 0.8), cy + std::sin(a) * (rDial - 0.8));
+        SetRgb(cr, 0xf0d890, k % 5 ? 0.45 : 0.95);
+        cairo_set_line_width(cr, k % 5 ? 0.6 : 1.3);
+        cairo_stroke(cr);
+    }
+    // glass reflection over the dial
+    cairo_arc(cr, cx, cy, rDial, kPi * 1.05, kPi * 1.7);
+    SetRgb(cr, 0xffffff, 0.18);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
 }
 
 Image Intro(const Layout& L)
@@ -455,10 +605,8 @@ Image Intro(const Layout& L)
     v2.azimuth = 120; v2.elevation = 8; v2.scale = 0.6;
     DrawShip(cr, bs, v2, 150, 214);
     Letters(cr, "TIDEWAR", 120, 80, 40, "DejaVuSerif-Bold.ttf", 0xfff4c0, 0xc08020, 0x140800, 5, 1);
-    Letters(cr, "NAVAL  COMMAND", 120, 104, 11, "DejaVuSans-Bold.ttf", 0xe6f2ff, 0x9fc0dd, 0x000000, 2.5, 1);
-    BrassPlate(cr, kHourglass.l - 12, kHourglass.t - 8, 50, 51, 8);
-    Screen(cr, kHourglass.l - 8, kHourglass.t - 4, 42, 43, 6, 0x14283c);
-    Letters(cr, "LOADING", 127, 204, 8, "DejaVuSans-Bold.ttf", 0xe6f2ff, 0x9fc0dd, 0x000000, 2, 1);
+    Letters(cr, "NAVAL  BATTLE  COMMAND", 120, 104, 10, "DejaVuSans-Bold.ttf", 0xe6f2ff, 0x9fc0dd, 0x000000, 2.5, 1);
+    Chronometer(cr);
     cairo_pattern_t* vg = cairo_pattern_create_radial(120, 160, 90, 120, 160, 220);
     AddStop(vg, 0, 0x000000, 0);
     AddStop(vg, 1, 0x000000, 0.55);

@@ -69,14 +69,21 @@ Image Hourglass()
 // A push button face for the in-game bar and the help screen.
 using Icon = std::function<void(cairo_t*, double cx, double cy, bool pressed)>;
 
-Image ButtonFrame(int w, int h, const char* label, bool pressed, const Icon& icon, uint32_t labelTop = 0xfff2c0,
-                  bool dim = false)
+// Where a button stands: the background picture it is drawn over and its place on it.
+// Every frame is drawn over the very pixels the game shows around the button, so its
+// rounded corners are clean wherever the window's scale puts them.
+struct Seat {
+    const Image* under;
+    int x, y;
+};
+
+Image ButtonFrame(int w, int h, const char* label, bool pressed, const Icon& icon, const Seat& seat,
+                  uint32_t labelTop = 0xfff2c0, bool dim = false)
 {
     Canvas c(w, h);
     cairo_t* cr = c.cr;
     double d = pressed ? 1 : 0;
-    SetRgb(cr, 0x06090c);
-    cairo_paint(cr);
+    PaintPicture(cr, *seat.under, seat.x, seat.y);
     RoundedRect(cr, 0.5, 0.5 + d, w - 1, h - 1.5, 5);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
     if (pressed) {
@@ -112,10 +119,12 @@ Image ButtonFrame(int w, int h, const char* label, bool pressed, const Icon& ico
     return Flatten(c);
 }
 
-Image Buttons(int w, int h, const std::vector<std::tuple<const char*, bool, Icon, bool>>& frames)
+Image Buttons(const StripPlace& s, const Image& under,
+              const std::vector<std::tuple<const char*, bool, Icon, bool>>& frames)
 {
     std::vector<Image> v;
-    for (auto& [label, pressed, icon, dim] : frames) v.push_back(ButtonFrame(w, h, label, pressed, icon, 0xfff2c0, dim));
+    for (auto& [label, pressed, icon, dim] : frames)
+        v.push_back(ButtonFrame(s.frameW, s.frameH, label, pressed, icon, {&under, s.x, s.y}, 0xfff2c0, dim));
     return Strip(v);
 }
 
@@ -163,27 +172,25 @@ void ArrowIcon(cairo_t* cr, double cx, double cy, int dir)
     cairo_fill(cr);
 }
 
-Image HelpArrows(const StripPlace& s)
+Image HelpArrows(const StripPlace& s, const Image& under)
 {
     Canvas c(s.frameW, s.frameH);
     cairo_t* cr = c.cr;
-    SetRgb(cr, 0x06090c);
-    cairo_paint(cr);
-    double half = s.frameW / 2.0;
+    PaintPicture(cr, under, s.x, s.y);
+    // one brass plate, its two halves the previous and next buttons
+    RoundedRect(cr, 0.5, 0.5, s.frameW - 1, s.frameH - 1, 6);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, s.frameH);
+    AddStop(g, 0, 0xfbe7a1); AddStop(g, 0.5, 0xc08a36); AddStop(g, 1, 0x7a521a);
+    FillWith(cr, g, true);
+    SetRgb(cr, 0x2a1806);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
     for (int side = 0; side < 2; ++side) {
-        double x0 = side ? half + 1 : 0.5, w = half - 1.5;
-        RoundedRect(cr, x0, 0.5, w, s.frameH - 1, 6);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, s.frameH);
-        AddStop(g, 0, 0xfbe7a1); AddStop(g, 0.5, 0xc08a36); AddStop(g, 1, 0x7a521a);
-        FillWith(cr, g, true);
-        SetRgb(cr, 0x2a1806);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
-        RoundedRect(cr, x0 + 3, 3.5, 16, s.frameH - 7, 4);
-        if (side) cairo_new_path(cr), RoundedRect(cr, x0 + w - 19, 3.5, 16, s.frameH - 7, 4);
+        double x0 = side ? s.frameW - 19.5 : 3.5;
+        RoundedRect(cr, x0, 3.5, 16, s.frameH - 7, 4);
         SetRgb(cr, 0x1f4766);
         cairo_fill(cr);
-        ArrowIcon(cr, side ? x0 + w - 11 : x0 + 11, s.frameH / 2.0, side ? 1 : -1);
+        ArrowIcon(cr, x0 + 8, s.frameH / 2.0, side ? 1 : -1);
     }
     // the page counter is written on this plate
     double px = kHelpCounterX - s.x - 6;
@@ -243,7 +250,7 @@ Image MenuLights(const StripPlace& s)
         Rng rng(100 + f);
         for (int i = 0; i < 6; ++i) {
             bool on = (rng.Next() % 3) != 0;
-            double x = 6 + i * 10.4, y = s.frameH / 2.0;
+            double x = 5 + i * 10, y = s.frameH / 2.0;
             if (on) Glow(c.cr, x, y, 6, colours[i], 0.5);
             Lamp(c.cr, x, y, 3.2, colours[i], on);
         }
@@ -252,25 +259,51 @@ Image MenuLights(const StripPlace& s)
     return Strip(frames);
 }
 
-Image MenuButton(const StripPlace& s)
+// The alert lamp of the menu's instrument column: a jewelled lens in a flush bezel that
+// flickers between its frames. It is a lamp, not a button: nothing to press.
+Image AlertLamp(const StripPlace& s, const Image& under)
 {
     std::vector<Image> frames;
     for (int f = 0; f < s.n; ++f) {
         Canvas c(s.frameW, s.frameH);
         cairo_t* cr = c.cr;
-        SteelPanel(cr, 0, 0, s.frameW, s.frameH, 4, 55, 0.8);
-        double cx = s.frameW / 2.0, cy = s.frameH / 2.0, glow = f / double(s.n - 1);
-        BrassPlate(cr, cx - 14, cy - 14, 28, 28, 14);
-        cairo_pattern_t* g = cairo_pattern_create_radial(cx - 3, cy - 4, 1, cx, cy, 11);
-        AddStop(g, 0, Mix(0x903020, 0xffe0b0, glow));
-        AddStop(g, 0.6, Mix(0x5a0804, 0xff4010, glow));
-        AddStop(g, 1, Mix(0x200200, 0x801000, glow));
-        cairo_arc(cr, cx, cy, 10.5, 0, 2 * kPi);
-        FillWith(cr, g);
-        cairo_arc(cr, cx - 3, cy - 4, 3.2, 0, 2 * kPi);
-        SetRgb(cr, 0xffffff, 0.35);
+        PaintPicture(cr, under, s.x, s.y);
+        double cx = s.frameW / 2.0, cy = s.frameH / 2.0, lit = f / double(s.n - 1);
+        // flush chrome bezel with four screws
+        cairo_arc(cr, cx, cy, 12.5, 0, 2 * kPi);
+        cairo_pattern_t* b = cairo_pattern_create_linear(cx - 12, cy - 12, cx + 12, cy + 12);
+        AddStop(b, 0, 0xe4eaf0); AddStop(b, 0.5, 0x7c8894); AddStop(b, 1, 0x3a434c);
+        FillWith(cr, b);
+        cairo_arc(cr, cx, cy, 12.5, 0, 2 * kPi);
+        SetRgb(cr, 0x141a20, 0.8);
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
+        for (int k = 0; k < 4; ++k) {
+            double a = kPi / 4 + k * kPi / 2;
+            Rivet(cr, cx + std::cos(a) * 10.2, cy + std::sin(a) * 10.2, 1.1);
+        }
+        // the lens, cut in facets
+        cairo_arc(cr, cx, cy, 7.5, 0, 2 * kPi);
+        SetRgb(cr, 0x100404);
         cairo_fill(cr);
-        Glow(cr, cx, cy, 17, 0xff6030, 0.55 * glow);
+        for (int k = 0; k < 8; ++k) {
+            double a0 = k * kPi / 4, a1 = a0 + kPi / 4;
+            cairo_move_to(cr, cx, cy);
+            cairo_line_to(cr, cx + std::cos(a0) * 6.8, cy + std::sin(a0) * 6.8);
+            cairo_line_to(cr, cx + std::cos(a1) * 6.8, cy + std::sin(a1) * 6.8);
+            cairo_close_path(cr);
+            double shade = 0.55 + 0.45 * std::cos(a0 + kPi / 8 + kPi * 0.75);
+            uint32_t dark = Mix(0x3a0804, 0x7a1a08, shade), bright = Mix(0xd04010, 0xffd890, shade);
+            SetRgb(cr, Mix(dark, bright, lit));
+            cairo_fill(cr);
+        }
+        cairo_arc(cr, cx, cy, 2.6, 0, 2 * kPi);
+        SetRgb(cr, Mix(0x5a1006, 0xfff4d0, lit));
+        cairo_fill(cr);
+        Glow(cr, cx, cy, 11, 0xff6a30, 0.5 * lit * lit);
+        cairo_arc(cr, cx - 2.5, cy - 3, 1.4, 0, 2 * kPi);
+        SetRgb(cr, 0xffffff, 0.5);
+        cairo_fill(cr);
         frames.push_back(Flatten(c));
     }
     return Strip(frames);
@@ -571,15 +604,16 @@ Image WinShip(const Layout& L)
     View v;
     v.azimuth = 98; v.elevation = 9; v.scale = 1.38;
     Bounds b = ShipBounds(m, v);
-    int w = int(b.x1 - b.x0) + 30, h = int(b.y1 - b.y0) + 14;
+    // margins all round, so that the wake, the bow spray and the smoke end inside the picture
+    int w = int(b.x1 - b.x0) + 44, h = int(b.y1 - b.y0) + 18;
     Canvas c(w, h);
     cairo_t* cr = c.cr;
-    double ox = -b.x0 + 10, oy = -b.y0 + 2;
+    double ox = -b.x0 + 14, oy = -b.y0 + 6;
     // bow wave and wake along the waterline
     cairo_save(cr);
     cairo_translate(cr, ox + m.length * v.scale * 0.55, oy + 2);
     cairo_scale(cr, 1, 0.06);
-    cairo_arc(cr, 0, 0, m.length * v.scale * 0.56, 0, 2 * kPi);
+    cairo_arc(cr, 0, 0, m.length * v.scale * 0.54, 0, 2 * kPi);
     cairo_restore(cr);
     SetRgb(cr, 0xf0f8ff, 0.35);
     cairo_fill(cr);
@@ -594,7 +628,8 @@ Image WinShip(const Layout& L)
     // smoke from the funnel trailing aft
     for (int i = 0; i < 10; ++i) {
         double fx = ox + m.length * 0.43 * v.scale - i * 7, fy = oy - 27 * v.scale - i * 1.5;
-        Puff(cr, fx, fy, 4 + i * 0.8, 0x6a6460, 0x3a3634, 0.55 * (1 - i / 10.0));
+        double r = 4 + i * 0.8;
+        Puff(cr, std::max(fx, r + 2), std::max(fy, r + 2), r, 0x6a6460, 0x3a3634, 0.55 * (1 - i / 10.0));
     }
     return ColourOverAlpha(c);
 }
@@ -614,13 +649,23 @@ Image LoseShip(const Layout& L)
     cairo_t* cr = c.cr;
     Bounds b = ShipBounds(m, v);
     double ox = (w - (b.x1 - b.x0)) / 2 - b.x0, oy = h - 30;
-    // smoke column behind the wreck
+    // smoke column behind the wreck: it spreads and thins as it rises and has faded out
+    // well inside the picture, so no edge of the picture ever cuts it
     Rng rng(13);
+    const double plumeTop = 24;
+    cairo_push_group(cr);
     for (int i = 0; i < 26; ++i) {
         double t = i / 26.0;
-        double x = ox - 40 + t * 70 + rng.Range(-10, 10), y = oy - 40 - t * 100;
-        Puff(cr, x, std::max(14.0, y), 10 + t * 14, 0x4a4542, 0x1c1a19, 0.75 * (1 - t * 0.5));
+        double x = ox - 40 + t * 70 + rng.Range(-10, 10), y = oy - 40 - t * (oy - 40 - plumeTop);
+        double r = 10 + t * 14;
+        Puff(cr, x, std::max(y, r + 4), r, 0x4a4542, 0x1c1a19, 0.75 * (1 - 0.6 * t));
     }
+    cairo_pop_group_to_source(cr);
+    cairo_pattern_t* fade = cairo_pattern_create_linear(0, 2, 0, plumeTop + 36);
+    AddStop(fade, 0, 0x000000, 0);
+    AddStop(fade, 1, 0x000000, 1);
+    cairo_mask(cr, fade);
+    cairo_pattern_destroy(fade);
     DrawShip(cr, m, v, ox, oy);
     // fires on deck
     for (int i = 0; i < 5; ++i) {
@@ -674,22 +719,24 @@ void DrawSprites(const Layout& L, ImageSet& out)
     out["radar_animation.png"] = RadarAnimation();
     out["mainmenu_animation_numbers.png"] = MenuNumbers(L.Strip("mainmenu_animation_numbers"));
     out["mainmenu_animation_buttons.png"] = MenuLights(L.Strip("mainmenu_animation_buttons"));
-    out["mainmenu_animation_button.png"] = MenuButton(L.Strip("mainmenu_animation_button"));
+    const Image& menu = out.at("mainmenu.png");
+    out["mainmenu_animation_button.png"] = AlertLamp(L.Strip("mainmenu_animation_button"), menu);
+    const Image& ingame = out.at("ingame.png");
+    const Image& help = out.at("help.png");
     const StripPlace& mb = L.Strip("ingamemenu_animation_button");
-    out["menu_ingame.png"] = Buttons(mb.frameW, mb.frameH, {{"MENU", false, {}, false}, {"MENU", true, {}, false}});
-    out["next_ingame.png"] =
-        Buttons(mb.frameW, mb.frameH, {{"READY", false, {}, false}, {"READY", true, {}, false}});
+    out["menu_ingame.png"] = Buttons(mb, ingame, {{"MENU", false, {}, false}, {"MENU", true, {}, false}});
+    out["next_ingame.png"] = Buttons(mb, ingame, {{"READY", false, {}, false}, {"READY", true, {}, false}});
     const StripPlace& hb = L.Strip("help_animation_mainbutton");
-    out["help_button_menu.png"] = Buttons(hb.frameW, hb.frameH, {{"MENU", false, {}, false}, {"MENU", true, {}, false}});
+    out["help_button_menu.png"] = Buttons(hb, help, {{"MENU", false, {}, false}, {"MENU", true, {}, false}});
     const StripPlace& rb = L.Strip("aniRotate");
-    out["rotate.png"] = Buttons(rb.frameW, rb.frameH, {{"TURN", false, RotateIcon, false}, {"TURN", true, RotateIcon, false}});
+    out["rotate.png"] = Buttons(rb, ingame, {{"TURN", false, RotateIcon, false}, {"TURN", true, RotateIcon, false}});
     const StripPlace& sb = L.Strip("ingamesound_animation_button");
     Icon on = [](cairo_t* cr, double cx, double cy, bool) { SpeakerIcon(cr, cx, cy, true); };
     Icon off = [](cairo_t* cr, double cx, double cy, bool) { SpeakerIcon(cr, cx, cy, false); };
-    out["sound_button.png"] = Buttons(sb.frameW, sb.frameH,
+    out["sound_button.png"] = Buttons(sb, ingame,
                                       {{"ON", false, on, false}, {"ON", true, on, false}, {"OFF", false, off, true},
                                        {"OFF", true, off, true}});
-    out["help_button_next-prev.png"] = HelpArrows(L.Strip("help_animation_switch"));
+    out["help_button_next-prev.png"] = HelpArrows(L.Strip("help_animation_switch"), help);
     out["explosion_ani.png"] = Explosion(L);
     out["miss_target.png"] = Splash(L);
     out["cursor.png"] = Cursor(L.cursorSize);

@@ -66,12 +66,14 @@ with tempfile.TemporaryDirectory() as work:
     script = start(7) + "shot placement_harbour.png\n" + place_fleet()
     rot = (key("aniRotate_x") + 10, key("aniRotate_y") + 10)
     script += tap(*rot, 14) + "frames 30\nshot placement_all.png\n"
-    script += tap(*menu_button, 3) + "frames 8\nshot menu_resume.png\n"
     run(script, work)
 
     # The enemy fleet of seed 11, read from a first run.
     base = start(11) + place_fleet() + tap(*menu_button, 14) + "until GS_BATTLE 60\nframes 2\ndump fleet.json\n"
     run(base, work)
+    # The menu with a battle to resume: the menu button once it is back in its place.
+    run(base + "until-player-turn 2000\nframes 120\n" + tap(*menu_button, 14) + "until GS_MAIN_MENU 60\nframes 8\n"
+        "shot menu_resume.png\n", work)
     enemy = json.load(open(os.path.join(work, "fleet.json")))["opponent"]["cells"]
     targets = [i for i, v in enumerate(enemy) if v >= 0]
     water = [i for i, v in enumerate(enemy) if v < 0]

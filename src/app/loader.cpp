@@ -113,6 +113,163 @@ int32_t CGame::DrawLoadingScreen() {
   return 0;
 }
 
+namespace {
+
+// The plain pictures, loaded last and in this order. The game-over font's picture is read a second
+// time among them, into the font it was cut from.
+struct PlainImage {
+  CGapiSurface* (*surface)(CGame& game);
+  const char* file;
+};
+const PlainImage kPlainImages[] = {
+    {[](CGame& g) { return g.cursorSurface; }, "data\\cursor.png"},
+    {[](CGame& g) { return g.radarSurface; }, "data\\radar.png"},
+    {[](CGame& g) { return g.shipRadarSurface; }, "data\\ship_radar.png"},
+    {[](CGame& g) { return g.dotMissSurface; }, "data\\dot_miss.png"},
+    {[](CGame& g) { return g.dotHitSurface; }, "data\\dot_hit.png"},
+    {[](CGame& g) { return g.dotDestroySurface; }, "data\\dot_destroy.png"},
+    {[](CGame& g) { return g.harbourSurface; }, "data\\harbour.png"},
+    {[](CGame& g) { return g.damageSurface; }, "data\\ingame_damage.png"},
+    {[](CGame& g) { return g.winLoseSurface; }, "data\\win-lose_screen.png"},
+    {[](CGame& g) { return g.winShipSurface; }, "data\\win_ship.png"},
+    {[](CGame& g) { return g.loseShipSurface; }, "data\\lose_ship.png"},
+    {[](CGame& g) -> CGapiSurface* { return g.fontGameOver; }, "data\\game_over.png"},
+    {[](CGame& g) { return g.demoScrollSurface; }, "data\\demo_scrolling.png"},
+    {[](CGame& g) { return g.demoTextSurface; }, "data\\demo_text.png"},
+};
+
+// Each step below loads one screen's assets in the order the loading screen needs them and returns how
+// many failed to load.
+
+// A strip: its image, then its keys in the order x, y, n.
+int32_t LoadStrip(CGame& game, CSpriteStrip& strip, const char* file, const char* prefix) {
+  const int32_t failed = game.LoadImage(strip.surface, file);
+  ReadStripKeys(game.config, strip, prefix);
+  return failed;
+}
+
+// A button: a strip with its hit rectangle, at rest on frame 1.
+int32_t LoadButton(CGame& game, CSpriteStrip& strip, const char* file, const char* prefix) {
+  const int32_t failed = LoadStrip(game, strip, file, prefix);
+  SetButtonRect(strip);
+  strip.frame = 1;
+  return failed;
+}
+
+// The loading screen's own radar animation, which the music starts after.
+int32_t LoadRadarAnimation(CGame& game) {
+  const int32_t failed = game.LoadImage(game.radarStrip.surface, "data\\radar_animation.png");
+  game.radarStrip.countdown = 0;
+  game.radarStrip.frame = 1;
+  game.radarStrip.frameCount = 13;
+  game.radarStrip.x = int32_t(game.display.backBuffer->GetWidth() / 2) - 18;
+  game.radarStrip.y = int32_t(game.display.backBuffer->GetHeight() / 2) - 18;
+  return failed;
+}
+
+int32_t LoadMainMenu(CGame& game) {
+  int32_t failed = game.LoadImage(game.mainMenuSurface, "data\\mainmenu.png");
+  failed += LoadStrip(game, game.menuButtonStrip, "data\\mainmenu_animation_button.png",
+                      "mainmenu_animation_button");
+  failed += LoadStrip(game, game.menuButtonsStrip, "data\\mainmenu_animation_buttons.png",
+                      "mainmenu_animation_buttons");
+  failed += LoadStrip(game, game.menuNumbersStrip, "data\\mainmenu_animation_numbers.png",
+                      "mainmenu_animation_numbers");
+  return failed;
+}
+
+// A font image that holds fewer glyphs than its character set is as broken as one that does not load:
+// the menu, the help pages or an end screen would stay blank. A font whose image did not load has
+// already been counted and is not cut.
+int32_t LoadFont(CGame& game, CGapiBitmapFont* font, const char* file, const WCHAR* set) {
+  if (game.LoadImage(font, file) != 0) return 1;
+  if (font->CreateFont(set, 0xff00ff, 0, nullptr) == 0) return 0;
+  const std::string failure = std::string(file) + " (too few glyphs)";
+  WriteDebugLog("Error loading FILE:");
+  WriteDebugLog(failure.c_str());
+  LoaderFailures().push_back(failure);
+  return 1;
+}
+
+int32_t LoadFonts(CGame& game) {
+  int32_t failed = LoadFont(game, game.fontSmall, "data\\font_small.png", kSmallSet);
+  failed += LoadFont(game, game.fontBig, "data\\font_big.png", kBigSet);
+  failed += LoadFont(game, game.fontBigSelected, "data\\font_big_selected.png", kBigSet);
+  failed += LoadFont(game, game.fontCongratulations, "data\\congratulations.png", WTEXT("congratulis"));
+  failed += LoadFont(game, game.fontGameOver, "data\\game_over.png", WTEXT("gameovr"));
+  return failed;
+}
+
+// The help screen with its buttons, the placement's rotate button and the in-game buttons; "menu" and
+// "next" share one place on the screen.
+int32_t LoadButtons(CGame& game) {
+  int32_t failed = game.LoadImage(game.helpSurface, "data\\help.png");
+  failed += LoadButton(game, game.helpMenuStrip, "data\\help_button_menu.png", "help_animation_mainbutton");
+  failed += LoadButton(game, game.rotateStrip, "data\\rotate.png", "aniRotate");
+  failed += LoadStrip(game, game.helpSwitchStrip, "data\\help_button_next-prev.png", "help_animation_switch");
+  SetButtonRect(game.helpSwitchStrip);   // its frame is the help screen's to set
+  failed += LoadButton(game, game.ingameMenuStrip, "data\\menu_ingame.png", "ingamemenu_animation_button");
+  failed += LoadButton(game, game.ingameNextStrip, "data\\next_ingame.png", "ingamemenu_animation_button");
+  failed += LoadButton(game, game.soundButtonStrip, "data\\sound_button.png", "ingamesound_animation_button");
+  return failed;
+}
+
+// The battle screen's background, the playground's layout and the animated sea.
+int32_t LoadBattleScreen(CGame& game) {
+  int32_t failed = game.LoadImage(game.ingameSurface, "data\\ingame.png");
+  game.LoadBoardLayout(game.config);
+  failed += game.LoadImage(game.seaStrip.surface, "data\\ingame_sea.png");
+  game.seaStrip.frame = 1;
+  game.seaStrip.frameCount = 3;
+  game.seaStrip.countdown = 10;
+  game.seaStrip.x = 8;
+  game.seaStrip.y = 156;
+  return failed;
+}
+
+// Ships: type, pictures, frame counts and the seven layout keys of each.
+int32_t LoadShips(CGame& game) {
+  int32_t failed = 0;
+  for (const ShipFiles& files : kShips) {
+    CShip& ship = game.ships[files.record];
+    ship.type = files.record;
+    failed += game.LoadImage(ship.aniStrip.surface, files.animation);
+    failed += game.LoadImage(ship.sideStrip.surface, files.side);
+    game.config.GetValue("animation_ships", &ship.aniStrip.frameCount);
+    ship.sideStrip.frameCount = 1;
+    const std::string prefix = files.prefix;
+    game.config.GetValue(prefix + "_start_x", &ship.col);
+    game.config.GetValue(prefix + "_start_y", &ship.row);
+    game.config.GetValue(prefix + "_harbor_x", &ship.harbourX);
+    game.config.GetValue(prefix + "_harbor_y", &ship.harbourY);
+    game.config.GetValue(prefix + "_energy_x", &ship.energyX);
+    game.config.GetValue(prefix + "_energy_y", &ship.energyY);
+    game.config.GetValue(prefix + "_size", &ship.size);
+  }
+  return failed;
+}
+
+// The shot effects, then the radar square the player taps.
+int32_t LoadEffectsAndGrid(CGame& game) {
+  int32_t failed = game.LoadImage(game.explosionStrip.surface, "data\\explosion_ani.png");
+  game.config.GetValue("animation_expolsion", &game.explosionStrip.frameCount);
+  failed += game.LoadImage(game.missStrip.surface, "data\\miss_target.png");
+  game.config.GetValue("animation_miss_target", &game.missStrip.frameCount);
+  game.config.GetValue("grid_pos_x", &game.gridPosX);
+  game.config.GetValue("grid_pos_y", &game.gridPosY);
+  game.config.GetValue("grid_width", &game.gridWidth);
+  game.config.GetValue("grid_step", &game.gridStep);
+  return failed;
+}
+
+int32_t LoadPlainImages(CGame& game) {
+  int32_t failed = 0;
+  for (const PlainImage& image : kPlainImages) failed += game.LoadImage(image.surface(game), image.file);
+  return failed;
+}
+
+}  // namespace
+
 int32_t CGame::LoadAssets() {
   LoaderFailures().clear();
   imagesLoaded = 0;
@@ -139,124 +296,17 @@ int32_t CGame::LoadAssets() {
   }
   WriteDebugLog("loading samples DONE");
 
-  int32_t failed = 0;
-
-  failed += LoadImage(radarStrip.surface, "data\\radar_animation.png");
-  radarStrip.countdown = 0;
-  radarStrip.frame = 1;
-  radarStrip.frameCount = 13;
-  radarStrip.x = int32_t(display.backBuffer->GetWidth() / 2) - 18;
-  radarStrip.y = int32_t(display.backBuffer->GetHeight() / 2) - 18;
-
+  int32_t failed = LoadRadarAnimation(*this);
   WriteDebugLog("play fx_main");
-  music.Start();
+  music.Start();   // the music plays while the rest loads
 
-  // A strip: its image, then its keys in the order x, y, n.
-  auto loadStrip = [&](CSpriteStrip& strip, const char* file, const char* prefix) {
-    failed += LoadImage(strip.surface, file);
-    ReadStripKeys(config, strip, prefix);
-  };
-  // A button: a strip with its hit rectangle, at rest on frame 1.
-  auto loadButton = [&](CSpriteStrip& strip, const char* file, const char* prefix) {
-    loadStrip(strip, file, prefix);
-    SetButtonRect(strip);
-    strip.frame = 1;
-  };
-
-  // Main menu.
-  failed += LoadImage(mainMenuSurface, "data\\mainmenu.png");
-  loadStrip(menuButtonStrip, "data\\mainmenu_animation_button.png", "mainmenu_animation_button");
-  loadStrip(menuButtonsStrip, "data\\mainmenu_animation_buttons.png", "mainmenu_animation_buttons");
-  loadStrip(menuNumbersStrip, "data\\mainmenu_animation_numbers.png", "mainmenu_animation_numbers");
-
-  // Fonts. A font image that holds fewer glyphs than its character set is as broken as one that does
-  // not load: the menu, the help pages or an end screen would stay blank. A font whose image did not
-  // load has already been counted and is not cut.
-  auto loadFont = [&](CGapiBitmapFont* font, const char* file, const WCHAR* set) {
-    if (LoadImage(font, file) != 0) {
-      failed += 1;
-      return;
-    }
-    if (font->CreateFont(set, 0xff00ff, 0, nullptr) == 0) return;
-    const std::string failure = std::string(file) + " (too few glyphs)";
-    WriteDebugLog("Error loading FILE:");
-    WriteDebugLog(failure.c_str());
-    LoaderFailures().push_back(failure);
-    failed += 1;
-  };
-  loadFont(fontSmall, "data\\font_small.png", kSmallSet);
-  loadFont(fontBig, "data\\font_big.png", kBigSet);
-  loadFont(fontBigSelected, "data\\font_big_selected.png", kBigSet);
-  loadFont(fontCongratulations, "data\\congratulations.png", WTEXT("congratulis"));
-  loadFont(fontGameOver, "data\\game_over.png", WTEXT("gameovr"));
-
-  // Help screen and placement buttons.
-  failed += LoadImage(helpSurface, "data\\help.png");
-  loadButton(helpMenuStrip, "data\\help_button_menu.png", "help_animation_mainbutton");
-  loadButton(rotateStrip, "data\\rotate.png", "aniRotate");
-  loadStrip(helpSwitchStrip, "data\\help_button_next-prev.png", "help_animation_switch");
-  SetButtonRect(helpSwitchStrip);   // its frame is the help screen's to set
-
-  // In-game buttons; "menu" and "next" share one place on the screen.
-  loadButton(ingameMenuStrip, "data\\menu_ingame.png", "ingamemenu_animation_button");
-  loadButton(ingameNextStrip, "data\\next_ingame.png", "ingamemenu_animation_button");
-  loadButton(soundButtonStrip, "data\\sound_button.png", "ingamesound_animation_button");
-
-  // Battle screen.
-  failed += LoadImage(ingameSurface, "data\\ingame.png");
-  LoadBoardLayout(config);
-  failed += LoadImage(seaStrip.surface, "data\\ingame_sea.png");
-  seaStrip.frame = 1;
-  seaStrip.frameCount = 3;
-  seaStrip.countdown = 10;
-  seaStrip.x = 8;
-  seaStrip.y = 156;
-
-  // Ships: type, pictures, frame counts and the seven layout keys of each.
-  for (const ShipFiles& files : kShips) {
-    CShip& ship = ships[files.record];
-    ship.type = files.record;
-    failed += LoadImage(ship.aniStrip.surface, files.animation);
-    failed += LoadImage(ship.sideStrip.surface, files.side);
-    config.GetValue("animation_ships", &ship.aniStrip.frameCount);
-    ship.sideStrip.frameCount = 1;
-    const std::string prefix = files.prefix;
-    config.GetValue(prefix + "_start_x", &ship.col);
-    config.GetValue(prefix + "_start_y", &ship.row);
-    config.GetValue(prefix + "_harbor_x", &ship.harbourX);
-    config.GetValue(prefix + "_harbor_y", &ship.harbourY);
-    config.GetValue(prefix + "_energy_x", &ship.energyX);
-    config.GetValue(prefix + "_energy_y", &ship.energyY);
-    config.GetValue(prefix + "_size", &ship.size);
-  }
-
-  // Shot effects.
-  failed += LoadImage(explosionStrip.surface, "data\\explosion_ani.png");
-  config.GetValue("animation_expolsion", &explosionStrip.frameCount);
-  failed += LoadImage(missStrip.surface, "data\\miss_target.png");
-  config.GetValue("animation_miss_target", &missStrip.frameCount);
-
-  // Grid.
-  config.GetValue("grid_pos_x", &gridPosX);
-  config.GetValue("grid_pos_y", &gridPosY);
-  config.GetValue("grid_width", &gridWidth);
-  config.GetValue("grid_step", &gridStep);
-
-  // Plain images.
-  failed += LoadImage(cursorSurface, "data\\cursor.png");
-  failed += LoadImage(radarSurface, "data\\radar.png");
-  failed += LoadImage(shipRadarSurface, "data\\ship_radar.png");
-  failed += LoadImage(dotMissSurface, "data\\dot_miss.png");
-  failed += LoadImage(dotHitSurface, "data\\dot_hit.png");
-  failed += LoadImage(dotDestroySurface, "data\\dot_destroy.png");
-  failed += LoadImage(harbourSurface, "data\\harbour.png");
-  failed += LoadImage(damageSurface, "data\\ingame_damage.png");
-  failed += LoadImage(winLoseSurface, "data\\win-lose_screen.png");
-  failed += LoadImage(winShipSurface, "data\\win_ship.png");
-  failed += LoadImage(loseShipSurface, "data\\lose_ship.png");
-  failed += LoadImage(fontGameOver, "data\\game_over.png");
-  failed += LoadImage(demoScrollSurface, "data\\demo_scrolling.png");
-  failed += LoadImage(demoTextSurface, "data\\demo_text.png");
+  failed += LoadMainMenu(*this);
+  failed += LoadFonts(*this);
+  failed += LoadButtons(*this);
+  failed += LoadBattleScreen(*this);
+  failed += LoadShips(*this);
+  failed += LoadEffectsAndGrid(*this);
+  failed += LoadPlainImages(*this);
 
   WriteDebugLog("Ended setup");
   return failed;

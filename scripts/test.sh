@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, then builds and runs the whole test suite twice: the normal build, and one with
-# AddressSanitizer and UndefinedBehaviorSanitizer (leak checking on). Any failure fails the run.
+# Sets up, then builds and runs the whole test suite twice: the normal build with g++, and one with
+# AddressSanitizer and UndefinedBehaviorSanitizer (leak checking on) with clang, so that the code and
+# the tests build warning-free under both compilers. Any failure fails the run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -11,6 +12,8 @@ ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$here/scripts/lsan.supp:print_suppressions=0
-"$here/scripts/setup.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDEWAR_SANITIZE=ON
+# The compilers as cache settings rather than CC and CXX, which an existing build folder would ignore.
+"$here/scripts/setup.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDEWAR_SANITIZE=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs" -LE no-sanitizer
 "$here/scripts/fuzz.sh"

@@ -36,7 +36,9 @@ CDisplay::~CDisplay() {
 int32_t CDisplay::Open(HWND window) {
   Mivo::CMini ini;
   const std::u16string path = GetModuleDir() + u"Data\\Tidewar.ini";
-  if (!ini.Open(W(path))) return kSettingsFileMissing;
+  // Read alone: the file stays open while the display (and with it the desktop's libraries) starts, and
+  // nothing those do may ever reach the player's settings through it.
+  if (!ini.OpenReadOnly(W(path))) return kSettingsFileMissing;
   width = ini.GetInt(WTEXT("width"));
   height = ini.GetInt(WTEXT("height"));
   bpp = ini.GetInt(WTEXT("bpp"));

@@ -15,10 +15,21 @@ std::string NativePath(const WCHAR* gameName);
 std::string NarrowLatin1(const WCHAR* text);
 std::u16string WidenLatin1(const std::string& text);
 
-// fopen through the layer: the mode is the C library's ("rb", "r+b", "wb", "at", ...).
+// fopen through the layer: the mode is the C library's ("rb", "r+b", "wb", "at", ...). Only a regular
+// file opens (see OpenRegularFile).
 FILE* OpenGameFile(const std::string& gameName, const char* mode);
 FILE* OpenGameFile(const WCHAR* gameName, const WCHAR* mode);
 
 // The executable's whole path in the game's form (backslash separators), read into a buffer that grows
 // until the name fits: an install folder may be deeper than any fixed size. Empty when it cannot be read.
 std::u16string ModuleFileName();
+
+// fopen of a native path that never waits and opens nothing but a regular file: a FIFO, a device or a
+// folder in a file's place is refused (null) at once, where a plain fopen of a FIFO would wait for a
+// writer for ever. "w" empties the file only once it is known to be a regular one.
+FILE* OpenRegularFile(const std::string& path, const char* mode);
+
+// Points each of the standard descriptors 0, 1 and 2 that is closed at /dev/null. Run first thing in
+// main(): otherwise the next file opened (the settings file, the X server's connection) takes the
+// closed number, and whatever a library prints to stdout or stderr lands in that file.
+void KeepStandardStreamsOpen();

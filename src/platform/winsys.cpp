@@ -50,6 +50,9 @@ struct WinSys {
   std::mutex mu;
   std::vector<ClassRecord> classes;
   std::vector<Window*> windows;
+  // Destroyed windows are kept, never freed: a handle that outlives its window then never names a
+  // window created later at the same address.
+  std::vector<Window*> destroyed;
   std::deque<MSG> queue;
   Window* mainWindow = nullptr;
   Window* activeWindow = nullptr;
@@ -130,6 +133,7 @@ BOOL DestroyWindow(HWND window) {
   std::lock_guard<std::mutex> lock(w.mu);
   for (size_t i = 0; i < w.windows.size(); ++i)
     if (w.windows[i] == window) w.windows.erase(w.windows.begin() + long(i));
+  w.destroyed.push_back(window);
   if (w.mainWindow == window) w.mainWindow = nullptr;
   if (w.activeWindow == window) w.activeWindow = nullptr;
   return TRUE;

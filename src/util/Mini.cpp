@@ -20,8 +20,8 @@ bool OpenForWriting(FILE* f) { return (::fcntl(::fileno(f), F_GETFL) & O_ACCMODE
 
 // An existing file for reading and writing, or for reading alone: an installed game's folder may not be
 // writable by its players, who can still read it; edits then fail. A folder is no file.
-FILE* OpenExisting(const String& path) {
-  FILE* f = OpenGameFile(path.ToChar(), WTEXT("r+"));
+FILE* OpenExisting(const String& path, bool readOnly) {
+  FILE* f = readOnly ? nullptr : OpenGameFile(path.ToChar(), WTEXT("r+"));
   if (!f) f = OpenGameFile(path.ToChar(), WTEXT("r"));
   if (f && IsDirectory(f)) {
     std::fclose(f);
@@ -35,8 +35,8 @@ FILE* OpenExisting(const String& path) {
 // start: an edit made from those would write the other change back out of the file. So every read and
 // every edit opens the file afresh by its name, which also finds a file that was replaced as a whole.
 // Should that fail (the file was removed), the stream we hold answers, its buffer dropped.
-FILE* Reopened(FILE* held, const String& path) {
-  FILE* now = OpenExisting(path);
+FILE* Reopened(FILE* held, const String& path, bool readOnly) {
+  FILE* now = OpenExisting(path, readOnly);
   if (!now) {
     std::fflush(held);
     std::fseek(held, 0, SEEK_SET);
@@ -44,6 +44,24 @@ FILE* Reopened(FILE* held, const String& path) {
   }
   std::fclose(held);
   return now;
+}
+
+// The next line of at most size - 1 characters with its line feed, as fgets reads it, except that the
+// text ends at the file's first zero byte: nothing after it is read, however much follows (a settings
+// file with gigabytes of zeros after it answers at once). False when there is no more text.
+bool ReadPiece(FILE* f, char* piece, int size) {
+  int n = 0;
+  while (n < size - 1) {
+    const int c = std::getc(f);
+    if (c == EOF || c == 0) {
+      if (c == 0) std::fseek(f, 0, SEEK_END);
+      break;
+    }
+    piece[n++] = char(c);
+    if (c == '\n') break;
+  }
+  piece[n] = 0;
+  return n > 0;
 }
 
 }  // namespace
@@ -65,12 +83,17 @@ CMini& CMini::operator=(const CMini& other) {
     return *this;
   }
   name = other.name;
+  readOnly = other.readOnly;
   return *this;
 }
 
 CMini::~CMini() { Close(); }
 
-int CMini::Open(const unsigned short* path) {
+int CMini::Open(const unsigned short* path) { return OpenFile(path, false); }
+
+int CMini::OpenReadOnly(const unsigned short* path) { return OpenFile(path, true); }
+
+int CMini::OpenFile(const unsigned short* path, bool forReading) {
   // No path fails like any other failed open: whatever was open is closed.
   if (!path) {
     Close();
@@ -79,10 +102,11 @@ int CMini::Open(const unsigned short* path) {
   // A copy first: the path may be our own name, which Close empties.
   String wanted(path);
   if (file) Close();
-  FILE* f = OpenExisting(wanted);
+  FILE* f = OpenExisting(wanted, forReading);
   if (!f) return 0;
   file = f;
   name = wanted;
+  readOnly = forReading;
   return 1;
 }
 
@@ -93,6 +117,7 @@ int CMini::Create(const unsigned short* path, int overwrite) {
   }
   String wanted(path);
   if (file) Close();
+  readOnly = false;
   if (!overwrite) {
     if (FILE* existing = OpenGameFile(wanted.ToChar(), WTEXT("r"))) {
       std::fclose(existing);
@@ -111,14 +136,15 @@ void CMini::Close() {
   std::fclose(file);
   file = nullptr;
   name = String();
+  readOnly = false;
 }
 
 String CMini::GetString(unsigned short* key) {
   if (!file || !key) return String();
-  file = Reopened(file, name);
+  file = Reopened(file, name, readOnly);
   // Lines of up to 499 characters with their line feed; a longer one comes in pieces, each a line.
   char piece[500];
-  while (std::fgets(piece, sizeof piece, file)) {
+  while (ReadPiece(file, piece, sizeof piece)) {
     String line(piece);
     if (line.ContainsIgnoreCase(key) < 1) continue;
     String keyAssign(key);
@@ -144,7 +170,7 @@ double CMini::GetDouble(const unsigned short* key) { return GetString(key).ToDou
 
 int CMini::Set(const unsigned short* key, unsigned short* value, unsigned short* section) {
   if (!file || !key) return 0;
-  file = Reopened(file, name);
+  file = Reopened(file, name, readOnly);
   if (!Writable()) return 0;
   const unsigned short* val = value ? value : WTEXT("");
   String content(static_cast<void*>(file));
@@ -206,7 +232,7 @@ int CMini::Set(const unsigned short* key, double value, unsigned short* section)
 
 int CMini::NewSection(const unsigned short* section) {
   if (!file || !section) return 0;
-  file = Reopened(file, name);
+  file = Reopened(file, name, readOnly);
   if (!Writable()) return 0;
   String content(static_cast<void*>(file));
   if (content.Contains(section) < 1) {

@@ -2,7 +2,7 @@
 // object is open. A key is answered from the first line that contains it anywhere, ignoring case; every
 // change rewrites the whole file and reopens it. Reads and edits work from the file as it stands, even
 // after a copy, another object or another program changed it. A file the player may not write is opened read-only:
-// reads work, edits leave it untouched. Results: 1 success, 0 failure.
+// reads work, edits leave it untouched. Reads end at the file's first zero byte. Results: 1 success, 0 failure.
 #pragma once
 #include <cstdio>
 #include "util/Export.h"
@@ -22,6 +22,9 @@ class MIVO_EXPORT CMini {
   virtual ~CMini();
 
   int Open(const unsigned short* path);
+  // Opens for reading alone, for a caller that only reads: the file is never held open for writing, and
+  // edits fail as on a file the player may not write.
+  int OpenReadOnly(const unsigned short* path);
   int Create(const unsigned short* path, int overwrite);
   void Close();
 
@@ -43,6 +46,9 @@ class MIVO_EXPORT CMini {
  private:
   void Rewrite(String content);
   bool Writable() const;
+  int OpenFile(const unsigned short* path, bool forReading);
+
+  bool readOnly = false;   // opened with OpenReadOnly: every reopening reads only too
 };
 
 }  // namespace Mivo

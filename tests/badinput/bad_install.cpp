@@ -1,6 +1,7 @@
 #include "bad_install.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -84,6 +85,11 @@ void BadInstall::Remove(const std::string& name) const {
   fs::remove_all(root + "/" + name, ignored);
 }
 
+void BadInstall::MakeFifo(const std::string& name) const {
+  Remove(name);
+  ::mkfifo((root + "/" + name).c_str(), 0600);
+}
+
 Outcome BadInstall::Run(const std::string& script, int deadlineSeconds) const {
   Outcome o;
   {
@@ -94,7 +100,9 @@ Outcome BadInstall::Run(const std::string& script, int deadlineSeconds) const {
   const std::string exe = root + "/tidewar-script", scriptPath = root + "/script.txt";
   const std::string outPath = root + "/stdout.txt", errPath = root + "/stderr.txt";
   std::error_code ignored;
-  fs::remove(root + "/debug.txt", ignored);
+  // A FIFO a test put there on purpose stays, and is never read: that would wait for a writer.
+  const bool debugLogIsFile = !fs::is_fifo(root + "/debug.txt", ignored);
+  if (debugLogIsFile) fs::remove(root + "/debug.txt", ignored);
   std::unique_lock<std::mutex> hold(g_forkLock);
   const pid_t child = fork();
   if (child == 0) {
@@ -129,7 +137,7 @@ Outcome BadInstall::Run(const std::string& script, int deadlineSeconds) const {
   }
   o.out = ReadAll(outPath);
   o.err = ReadAll(errPath);
-  o.debugLog = ReadAll(root + "/debug.txt");
+  if (debugLogIsFile) o.debugLog = ReadAll(root + "/debug.txt");
   return o;
 }
 

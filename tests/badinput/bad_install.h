@@ -11,7 +11,7 @@ struct Outcome {
   int signal = 0;           // the signal that ended it, if one did
   bool timedOut = false;
   std::string out, err;
-  std::string debugLog;     // debug.txt, which the game writes in its folder
+  std::string debugLog;     // debug.txt, which the game writes in its folder (when it is a file)
 };
 
 class BadInstall {
@@ -26,6 +26,8 @@ class BadInstall {
   void Write(const std::string& name, const std::string& bytes) const;
   // Takes a file or a whole folder away.
   void Remove(const std::string& name) const;
+  // Puts a FIFO (a named pipe nobody writes or reads) in the place of `name`.
+  void MakeFifo(const std::string& name) const;
   Outcome Run(const std::string& script, int deadlineSeconds = 60) const;
 
   std::string root;

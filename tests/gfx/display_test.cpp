@@ -1,7 +1,14 @@
 // The display wrapper opening and closing the screen. Built twice: beside a Data/Tidewar.ini of 240 x 320,
 // and in a folder without one.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "app/display.h"
+#include "platform/headless/headless_host.h"
 #include "platform/winsys.h"
 
 namespace {
@@ -18,7 +25,6 @@ HWND TestWindow() {
   return window;
 }
 
-constexpr DWORD kHide = SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON;
 constexpr DWORD kShow = SHFS_SHOWTASKBAR | SHFS_SHOWSIPBUTTON | SHFS_SHOWSTARTICON;
 
 }  // namespace
@@ -38,6 +44,8 @@ TEST(ModuleDir, IsTheExecutablesFolderWithATrailingBackslash) {
 }
 
 #if GFX_SETTINGS_PRESENT
+
+constexpr DWORD kHide = SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON;
 
 TEST(Display, OpensAtTheConfiguredSizeAndGivesTheScreenBack) {
   HWND window = TestWindow();
@@ -69,6 +77,28 @@ TEST(Display, OpensAtTheConfiguredSizeAndGivesTheScreenBack) {
   EXPECT_TRUE(Shell().taskBarVisible);
   EXPECT_EQ(Shell().taskBarShowCalls, shows + 1);
   EXPECT_FALSE(display.gapiDisplay->IsOpen());
+}
+
+// The settings file is still open while the screen opens, and the desktop's libraries start then: they
+// print to whatever descriptor they take for stderr, so the file must not be open for writing.
+TEST(Display, HoldsTheSettingsFileForReadingAloneWhileTheScreenOpens) {
+  const std::string settings = std::filesystem::canonical("/proc/self/exe").parent_path() / "Data/Tidewar.ini";
+  std::vector<int> accessModes;
+  HeadlessHost().SetOpenScreenHook([&] {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+      if (error || target != settings) continue;
+      accessModes.push_back(::fcntl(std::stoi(entry.path().filename().string()), F_GETFL) & O_ACCMODE);
+    }
+  });
+  CDisplay display;
+  const int32_t opened = display.Open(TestWindow());
+  HeadlessHost().SetOpenScreenHook(nullptr);
+  ASSERT_EQ(opened, 0);
+  display.Close();
+  ASSERT_FALSE(accessModes.empty()) << "the settings file was not open while the screen opened";
+  for (int mode : accessModes) EXPECT_EQ(mode, O_RDONLY) << settings << " is held open for writing";
 }
 
 #else

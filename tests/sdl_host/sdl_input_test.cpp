@@ -1,9 +1,16 @@
 // SDL events become the window messages and virtual keys the game expects: keys, the mouse as the
-// stylus, game controller buttons and stick, full-screen keys swallowed, quick presses kept.
+// stylus, game controller buttons and stick, full-screen keys swallowed, quick presses kept. And the
+// window: what it shows at any size a window system may give it, and the size it opens at. Every test
+// leaves the window as it found it, so the tests pass in any order within one process.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/gapi.h"
@@ -21,20 +28,56 @@ LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+constexpr int kLogicalW = 240, kLogicalH = 320;
+constexpr int kScale = 2;   // the window of every test but the one that opens it at other scales
+
+void CreateGameWindow() {
+  CreateWindowExW(0, WTEXT("Tidewar_CLASS"), WTEXT("Tidewar"), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
+                  nullptr);
+}
+
+// The one window the host opened.
+SDL_Window* HostWindow() {
+  for (Uint32 id = 1; id < 1000; ++id)
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+  return nullptr;
+}
+
 class SdlInput : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("TIDEWAR_WINDOW_SCALE", "2", 1);
-    // The dummy driver's window never has the focus, and SDL drops controller events without it.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    setenv("TIDEWAR_WINDOW_SCALE", std::to_string(kScale).c_str(), 1);
+    // The dummy driver's window never has the focus, and SDL drops controller events without it. In the
+    // environment rather than as a hint, so that it outlasts the display being closed and opened again.
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     WNDCLASSW wc = {};
     wc.lpfnWndProc = RecordingProc;
     wc.lpszClassName = WTEXT("Tidewar_CLASS");
     RegisterClassW(&wc);
-    CreateWindowExW(0, WTEXT("Tidewar_CLASS"), WTEXT("Tidewar"), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                    nullptr);
-    ASSERT_EQ(Host().OpenScreen(240, 320), 0) << SDL_GetError();
+    CreateGameWindow();
+    ASSERT_EQ(Host().OpenScreen(kLogicalW, kLogicalH), 0) << SDL_GetError();
+  }
+
+  // Whatever a test changed goes back: the game's window (closing it destroys it), the window out of full
+  // screen at its first size with its minimum, the display open at the first scale, and no message left.
+  void TearDown() override {
+    setenv("TIDEWAR_WINDOW_SCALE", std::to_string(kScale).c_str(), 1);
+    if (!HostWindow()) {
+      ASSERT_EQ(Host().OpenScreen(kLogicalW, kLogicalH), 0) << SDL_GetError();
+    }
+    if (!MainWindow()) CreateGameWindow();
+    SDL_Window* window = HostWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowMinimumSize(window, kLogicalW, kLogicalH);
+    SDL_SetWindowSize(window, kLogicalW * kScale, kLogicalH * kScale);
+    Mouse(SDL_MOUSEBUTTONUP, 0, 0);
+    Drain(3);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, kLogicalW * kScale) << "the window was not given back its size";
+    EXPECT_EQ(h, kLogicalH * kScale);
   }
 
   // Runs the message loop as the game does until the queue is empty, as many times as asked; each
@@ -180,6 +223,131 @@ TEST_F(SdlInput, ClosingTheWindowEndsTheLoopThroughTheQuitMessage) {
   auto got = Drain(1);
   ASSERT_FALSE(got.empty());
   EXPECT_EQ(got.back().message, UINT(WM_QUIT));
+}
+
+// A window of any size shows the frame only where it fits: smaller than one frame (a window system that
+// ignores the minimum size, or none at all, lets the player make it so) the surface is left untouched,
+// and once the window is large enough again the whole frame is back.
+struct WindowSizeCase {
+  const char* name;
+  int w, h;
+  bool shows;   // large enough for one frame
+};
+
+class SdlWindowSize : public SdlInput, public ::testing::WithParamInterface<WindowSizeCase> {
+ protected:
+  static uint32_t PixelAt(SDL_Surface* surface, int x, int y) {
+    uint32_t p = 0;
+    std::memcpy(&p, static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch) + size_t(x) * 4, 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(p, surface->format, &r, &g, &b);
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+  }
+};
+
+TEST_P(SdlWindowSize, ShowsTheFrameOnlyWhereItFits) {
+  const WindowSizeCase& c = GetParam();
+  SDL_Window* window = HostWindow();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowMinimumSize(window, 1, 1);
+  SDL_SetWindowSize(window, c.w, c.h);
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_NE(surface, nullptr) << SDL_GetError();
+  ASSERT_EQ(surface->w, c.w);
+  ASSERT_EQ(surface->h, c.h);
+  ASSERT_EQ(surface->format->BytesPerPixel, 4);
+  const uint32_t untouched = 0x123456;
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x12, 0x34, 0x56));
+
+  // The size change redraws the window; then a frame of one colour arrives.
+  Drain(1);
+  const uint32_t colour = 0xff8040;
+  std::vector<uint32_t> frame(size_t(kLogicalW) * kLogicalH, colour);
+  Host().Present(frame.data(), kLogicalW, kLogicalH, kLogicalW);
+  surface = SDL_GetWindowSurface(window);
+  if (c.shows) {
+    EXPECT_EQ(PixelAt(surface, c.w / 2, c.h / 2), colour);
+    EXPECT_EQ(PixelAt(surface, 0, 0), c.w == kLogicalW && c.h == kLogicalH ? colour : 0u);
+    EXPECT_EQ(PixelAt(surface, c.w - 1, c.h - 1), c.w == kLogicalW && c.h == kLogicalH ? colour : 0u);
+  } else {
+    int touched = 0;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) touched += PixelAt(surface, x, y) != untouched;
+    EXPECT_EQ(touched, 0) << "pixels drawn into a window smaller than one frame";
+  }
+
+  // Large enough again: the whole frame, although it has not changed since.
+  SDL_SetWindowSize(window, kLogicalW * kScale, kLogicalH * kScale);
+  Drain(1);
+  surface = SDL_GetWindowSurface(window);
+  EXPECT_EQ(PixelAt(surface, kLogicalW * kScale / 2, kLogicalH * kScale / 2), colour);
+  EXPECT_EQ(PixelAt(surface, 0, 0), colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SdlWindowSize,
+                         ::testing::Values(WindowSizeCase{"OnePixel", 1, 1, false},
+                                           WindowSizeCase{"OneColumnShort", 239, 320, false},
+                                           WindowSizeCase{"OneRowShort", 240, 319, false},
+                                           WindowSizeCase{"WideButShort", 2000, 100, false},
+                                           WindowSizeCase{"ExactlyOneFrame", 240, 320, true},
+                                           WindowSizeCase{"Normal", 500, 700, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The window opens at the scale asked for, by the environment or by "window_scale" in the settings,
+// but never larger than the usable desktop, where its title bar would be off screen. Reading the
+// settings ends at their first zero byte, however much follows it.
+TEST_F(SdlInput, OpensNoLargerThanTheUsableDesktop) {
+  struct Case {
+    const char* name;
+    const char* environment;   // TIDEWAR_WINDOW_SCALE, null for none
+    std::string settings;      // Data/Tidewar.ini beside the executable, "" for none
+    off_t zerosTo;             // the settings extended with zeros up to this size (a sparse hole), then
+    std::string tail;          // this after them
+    int scale;                 // the scale expected, 0 for the largest that fits
+  } cases[] = {
+      {"scale 1", "1", "", 0, "", 1},
+      {"scale 2", "2", "", 0, "", 2},
+      {"scale 16", "16", "", 0, "", 0},
+      {"scale 1000", "1000", "", 0, "", 0},
+      {"window_scale 1000 in the settings", nullptr, "window_scale=1000\n", 0, "", 0},
+      {"window_scale 1, then 2 GB of zeros and window_scale 2", nullptr, "window_scale=1\n", off_t(2) << 30,
+       "window_scale=2\n", 1},
+  };
+  const std::filesystem::path data = std::filesystem::canonical("/proc/self/exe").parent_path() / "Data";
+  SDL_Rect usable = {};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Host().CloseScreen();
+    std::filesystem::remove_all(data);
+    if (!c.settings.empty()) {
+      std::filesystem::create_directory(data);
+      const std::string path = data / "Tidewar.ini";
+      { std::ofstream(path, std::ios::binary) << c.settings; }
+      if (c.zerosTo > 0) {
+        ASSERT_EQ(::truncate(path.c_str(), c.zerosTo), 0);
+      }
+      { std::ofstream(path, std::ios::binary | std::ios::app) << c.tail; }
+    }
+    if (c.environment) setenv("TIDEWAR_WINDOW_SCALE", c.environment, 1);
+    else unsetenv("TIDEWAR_WINDOW_SCALE");
+    ASSERT_EQ(Host().OpenScreen(kLogicalW, kLogicalH), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(HostWindow(), &w, &h);
+    EXPECT_LE(w, usable.w);
+    EXPECT_LE(h, usable.h);
+    EXPECT_EQ(w % kLogicalW, 0) << w << " x " << h << " is no whole scale";
+    EXPECT_EQ(w * kLogicalH, h * kLogicalW) << w << " x " << h << " is no whole scale";
+    if (c.scale) {
+      EXPECT_EQ(w, kLogicalW * c.scale);
+    } else {
+      // The largest that fits: one more would not.
+      EXPECT_TRUE(w + kLogicalW > usable.w || h + kLogicalH > usable.h) << w << " x " << h << " in "
+                                                                       << usable.w << " x " << usable.h;
+    }
+  }
+  std::filesystem::remove_all(data);
+  Host().CloseScreen();   // TearDown opens it again at the usual scale
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ const char* const kExports[] = {
     "Mivo::CMini::operator=(Mivo::CMini const&)",
     "Mivo::CMini::~CMini()",
     "Mivo::CMini::Open(unsigned short const*)",
+    "Mivo::CMini::OpenReadOnly(unsigned short const*)",
     "Mivo::CMini::Create(unsigned short const*, int)",
     "Mivo::CMini::Close()",
     "Mivo::CMini::GetString(unsigned short*)",

@@ -326,6 +326,68 @@ TEST_F(MiniFile, ReopenFromOwnName) {
   EXPECT_EQ(ini.GetInt(W(u"a")), 1);
 }
 
+int AccessMode(FILE* f) { return f ? ::fcntl(::fileno(f), F_GETFL) & O_ACCMODE : -1; }
+
+// Opened for reading alone, a writable file is never held for writing, not even by the fresh opening
+// each read makes; edits fail and leave it as it was. Open afterwards edits again.
+TEST_F(MiniFile, OpenReadOnlyNeverHoldsTheFileForWriting) {
+  WriteFile(path, "width=240;\nheight=320;\n");
+  ASSERT_EQ(ini.OpenReadOnly(W(widePath)), 1);
+  EXPECT_EQ(AccessMode(ini.file), O_RDONLY);
+  EXPECT_EQ(ini.GetInt(W(u"width")), 240);
+  EXPECT_EQ(AccessMode(ini.file), O_RDONLY) << "after a read";
+  EXPECT_EQ(ini.Set(W(u"width"), W(u"1"), nullptr), 0);
+  EXPECT_EQ(ini.NewSection(W(u"[New]")), 0);
+  {
+    CMini copy(ini);
+    EXPECT_EQ(copy.GetInt(W(u"height")), 320);
+    EXPECT_EQ(AccessMode(copy.file), O_RDONLY) << "a copy";
+    EXPECT_EQ(copy.Set(W(u"height"), W(u"1"), nullptr), 0);
+  }
+  EXPECT_EQ(Content(), "width=240;\nheight=320;\n");
+  EXPECT_EQ(ini.OpenReadOnly(W(Wide(dir.path))), 0) << "a folder is no file";
+  EXPECT_EQ(ini.OpenReadOnly(W(Wide(dir / "missing.ini"))), 0);
+
+  ASSERT_EQ(ini.Open(W(widePath)), 1);
+  EXPECT_EQ(ini.GetInt(W(u"width")), 240);
+  EXPECT_EQ(AccessMode(ini.file), O_RDWR);
+  EXPECT_EQ(ini.Set(W(u"width"), W(u"1"), nullptr), 1);
+  EXPECT_EQ(Content(), "width=1\nheight=320;\n");
+}
+
+// The text ends at the file's first zero byte, as in the settings reader: nothing after it is read, so
+// a settings file followed by gigabytes of zeros answers at once (the tail here is a sparse file's hole
+// and costs no disk).
+TEST_F(MiniFile, ReadsEndAtTheFirstZeroByte) {
+  struct Case {
+    const char* name;
+    std::string head;
+    off_t zerosTo;      // the file is extended with zeros up to this size, 0 for none
+    std::string tail;   // then this follows
+    int width, height;
+  } cases[] = {
+      {"a line holding a zero byte, then more lines", std::string("width=240;\n\0\nheight=320;\n", 24), 0, "", 240,
+       0},
+      {"2 GB of zeros, then a line", "width=240;\n", off_t(2) << 30, "height=320;\n", 240, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(path, c.head);
+    if (c.zerosTo > 0) {
+      ASSERT_EQ(::truncate(path.c_str(), c.zerosTo), 0);
+    }
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::app);
+      out << c.tail;
+    }
+    ASSERT_EQ(ini.Open(W(widePath)), 1);
+    EXPECT_EQ(ini.GetInt(W(u"width")), c.width);
+    EXPECT_EQ(ini.GetInt(W(u"height")), c.height);
+    ini.Close();
+    std::filesystem::remove(path);
+  }
+}
+
 // A file the player may not write still reads; edits leave it untouched. Run in a child process that is
 // not the superuser, who could write it anyway.
 std::string ReadOnlyChecks(const std::string& path) {

@@ -1,4 +1,8 @@
 // The game's executable: everything happens in the game object, driven by the message loop.
 #include "app/winmain.h"
+#include "platform/files.h"
 
-int main() { return WinMain(nullptr, nullptr, "", SW_SHOW); }
+int main() {
+  KeepStandardStreamsOpen();
+  return WinMain(nullptr, nullptr, "", SW_SHOW);
+}

@@ -9,6 +9,7 @@
 #include "app/entry/script_runner.h"
 #include "app/winmain.h"
 #include "battle/opponent.h"
+#include "platform/files.h"
 #include "platform/headless/headless_host.h"
 
 namespace {
@@ -176,6 +177,7 @@ int RunScript(const std::vector<ScriptCommand>& script, const std::string& outDi
 }
 
 int main(int argc, char** argv) {
+  KeepStandardStreamsOpen();
   if (argc < 2 || argc > 3) {
     std::fprintf(stderr, "usage: tidewar-script SCRIPT [OUTDIR]\n");
     return 2;

@@ -38,6 +38,7 @@ int CHeadlessHost::OpenScreen(int w, int h) {
   ++screenOpenCount;
   frameWidth = w;
   frameHeight = h;
+  if (openScreenHook) openScreenHook();
   return 0;
 }
 

@@ -31,6 +31,8 @@ class CHeadlessHost : public IHost {
   void SetPumpHook(std::function<void()> hook) { pumpHook = std::move(hook); }
   // Called after every presented frame.
   void SetPresentHook(std::function<void()> hook) { presentHook = std::move(hook); }
+  // Called when the screen opens: where a desktop host starts its window system's libraries.
+  void SetOpenScreenHook(std::function<void()> hook) { openScreenHook = std::move(hook); }
 
   bool screenOpen = false;
   int screenOpenCount = 0;
@@ -48,6 +50,7 @@ class CHeadlessHost : public IHost {
   std::thread::id owner = std::this_thread::get_id();
   std::function<void()> pumpHook;
   std::function<void()> presentHook;
+  std::function<void()> openScreenHook;
 };
 
 CHeadlessHost& HeadlessHost();

@@ -26,23 +26,29 @@
 namespace {
 
 // Reads an optional integer setting such as "window_scale" from the settings file beside the
-// executable. The host has no other business with the settings.
+// executable: the last line holding the key directly followed by "=". The host has no other business
+// with the settings. Like every settings read, the text ends at the file's first zero byte, so a file
+// with gigabytes of zeros after its settings costs nothing; something other than a file is not read.
 int ReadOptionalSetting(const char* key) {
   char exe[4096];
   ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (n <= 0) return 0;
   std::string dir(exe, size_t(n));
   dir = dir.substr(0, dir.rfind('/') + 1);
-  FILE* f = std::fopen(NativePath(dir + "Data/Tidewar.ini").c_str(), "rb");
+  FILE* f = OpenGameFile(dir + "Data/Tidewar.ini", "rb");
   if (!f) return 0;
-  char line[512];
-  int value = 0;
-  size_t keyLen = std::strlen(key);
-  while (std::fgets(line, sizeof line, f)) {
-    char* hit = std::strstr(line, key);
-    if (hit && hit[keyLen] == '=') value = std::atoi(hit + keyLen + 1);
+  std::string text;
+  char chunk[4096];
+  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;) {
+    const void* end = std::memchr(chunk, 0, got);
+    text.append(chunk, end ? size_t(static_cast<const char*>(end) - chunk) : got);
+    if (end) break;
   }
   std::fclose(f);
+  int value = 0;
+  const std::string assign = std::string(key) + "=";
+  for (size_t at = 0; (at = text.find(assign, at)) != std::string::npos; at += assign.size())
+    value = std::atoi(text.c_str() + at + assign.size());
   return value;
 }
 
@@ -94,9 +100,13 @@ class CSdlHost : public IHost {
     logicalW = w;
     logicalH = h;
     // TIDEWAR_WINDOW_SCALE in the environment, else "window_scale" in the settings, else what fits.
+    // Whichever it is, the window never grows past the usable desktop, where its title bar would be off
+    // screen and it could not be moved back.
     int scale = std::getenv("TIDEWAR_WINDOW_SCALE") ? std::atoi(std::getenv("TIDEWAR_WINDOW_SCALE")) : 0;
     if (scale <= 0) scale = ReadOptionalSetting("window_scale");
-    if (scale <= 0) scale = FittingScale();
+    const int fits = FittingScale();
+    if (scale <= 0) scale = fits > 0 ? fits : 2;
+    if (fits > 0) scale = std::min(scale, fits);
     scale = std::clamp(scale, 1, 16);
     window = SDL_CreateWindow("Tidewar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale, h * scale,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -202,9 +212,11 @@ class CSdlHost : public IHost {
     presentTimes.clear();
   }
 
+  // The largest scale whose window fits the usable desktop, at least 1; 0 when the desktop's size is
+  // not known.
   int FittingScale() {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 0;
     // Leave room for the window manager's decorations.
     int byW = (usable.w - 16) / logicalW, byH = (usable.h - 64) / logicalH;
     return std::max(1, std::min(byW, byH));
@@ -226,41 +238,58 @@ class CSdlHost : public IHost {
   }
 
   // Copies logical rectangles of the shown frame into the window surface, each pixel a factor x factor
-  // block, and updates those parts of the window.
+  // block, and updates those parts of the window. A window smaller than one frame (a window manager that
+  // does not hold the minimum size, or none at all) shows nothing until it is large enough again, and no
+  // copy ever reaches past the surface's edges.
   void Blit(const std::vector<SDL_Rect>& rects) {
     if (!Layout()) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface->pixels || surface->w < logicalW || surface->h < logicalH) {
+      needFullRedraw = true;   // the whole frame again once the window has grown
+      return;
+    }
     const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xff0000 &&
                         surface->format->Gmask == 0xff00 && surface->format->Bmask == 0xff;
+    const SDL_Rect bounds = {0, 0, surface->w, surface->h};
     std::vector<SDL_Rect> out;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     if (needFullRedraw) {
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-      out.push_back({0, 0, surface->w, surface->h});
+      out.push_back(bounds);
     }
+    const size_t bpp = surface->format->BytesPerPixel;
     for (const SDL_Rect& r : rects) {
-      const size_t bpp = surface->format->BytesPerPixel;
-      const size_t span = size_t(r.w) * size_t(factor) * bpp;
-      for (int y = r.y; y < r.y + r.h; ++y) {
-        const uint32_t* src = &shown[size_t(y) * size_t(logicalW)];
-        // One device row is built from the logical row; the factor - 1 rows below are copies of it.
-        uint8_t* first = static_cast<uint8_t*>(surface->pixels) + size_t(dest.y + y * factor) * size_t(surface->pitch) +
-                         size_t(dest.x + r.x * factor) * bpp;
-        if (direct) {
-          uint32_t* o = reinterpret_cast<uint32_t*>(first);
-          for (int x = r.x; x < r.x + r.w; ++x)
-            for (int f = 0; f < factor; ++f) *o++ = src[x];
-        } else {
-          uint8_t* o = first;
-          for (int x = r.x; x < r.x + r.w; ++x) {
-            uint32_t p = src[x];
-            uint32_t mapped = SDL_MapRGB(surface->format, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
-            for (int f = 0; f < factor; ++f, o += bpp) std::memcpy(o, &mapped, bpp);
+      // The logical rectangle within the frame, its device rectangle within the surface.
+      SDL_Rect logical = {0, 0, logicalW, logicalH}, device;
+      if (!SDL_IntersectRect(&r, &logical, &logical)) continue;
+      const SDL_Rect scaled = {dest.x + logical.x * factor, dest.y + logical.y * factor, logical.w * factor,
+                               logical.h * factor};
+      if (!SDL_IntersectRect(&scaled, &bounds, &device)) continue;
+      const size_t span = size_t(device.w) * bpp;
+      for (int dy = device.y; dy < device.y + device.h; ++dy) {
+        // One device row is built from its logical row; the rows below it from the same logical row are
+        // copies of it.
+        uint8_t* row = static_cast<uint8_t*>(surface->pixels) + size_t(dy) * size_t(surface->pitch);
+        if ((dy - dest.y) % factor != 0 && dy > device.y) {
+          std::memcpy(row + size_t(device.x) * bpp, row - size_t(surface->pitch) + size_t(device.x) * bpp, span);
+          continue;
+        }
+        const uint32_t* src = &shown[size_t((dy - dest.y) / factor) * size_t(logicalW)];
+        // Logical column lx, of which `sub` device pixels are done.
+        int lx = (device.x - dest.x) / factor, sub = (device.x - dest.x) % factor;
+        uint8_t* o = row + size_t(device.x) * bpp;
+        uint32_t pixel = direct ? src[lx]
+                                : SDL_MapRGB(surface->format, (src[lx] >> 16) & 0xff, (src[lx] >> 8) & 0xff, src[lx] & 0xff);
+        for (int dx = device.x; dx < device.x + device.w; ++dx, o += bpp) {
+          std::memcpy(o, &pixel, bpp);
+          if (++sub == factor && dx + 1 < device.x + device.w) {
+            sub = 0;
+            const uint32_t p = src[++lx];
+            pixel = direct ? p : SDL_MapRGB(surface->format, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
           }
         }
-        for (int k = 1; k < factor; ++k) std::memcpy(first + size_t(k) * size_t(surface->pitch), first, span);
       }
-      if (!needFullRedraw) out.push_back({dest.x + r.x * factor, dest.y + r.y * factor, r.w * factor, r.h * factor});
+      if (!needFullRedraw) out.push_back(device);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     needFullRedraw = false;

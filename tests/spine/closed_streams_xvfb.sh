@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The real game started with standard streams closed (a launcher, or `2>&-` in a shell), on an X server
+# without the RANDR extension, so that Xlib prints a warning while the display opens. Whatever the
+# game's libraries print must land nowhere that matters: not in the settings file the display is reading,
+# not in the X server's connection. For each case the game opens its window and ends cleanly when
+# closed, the settings file is byte for byte what it was, and a normal start afterwards still works.
+#   closed_streams_xvfb.sh GAME DATA_DIR AUDIO_DIR
+set -u
+game=$1 data=$2 audio=$3
+here=$(cd "$(dirname "$0")" && pwd)
+command -v Xvfb >/dev/null || { echo "Xvfb missing"; exit 1; }
+work=$(mktemp -d)
+pid=""
+# The server picks a free display number itself and writes it once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -extension RANDR 3>"$work/display" >/dev/null 2>&1 </dev/null &
+xvfb=$!
+cleanup() { [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+for _ in $(seq 1 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
+display=:$(head -n1 "$work/display")
+
+# Starts the game of install $1 with the redirections $2, closes its window once it is there and checks
+# that it ends with status 0. Prints what went wrong, if anything.
+start_and_close() {
+  local dir=$1 redirections=$2 found=""
+  (cd "$dir" && eval "exec env DISPLAY=$display SDL_AUDIODRIVER=dummy ./tidewar $redirections") &
+  pid=$!
+  for _ in $(seq 1 200); do
+    found=$(DISPLAY=$display xdotool search --name '^Tidewar$' 2>/dev/null | tail -n1)
+    [ -n "$found" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$found" ]; then
+    kill -0 "$pid" 2>/dev/null && echo "no window appeared: the game hangs" || echo "the game ended without a window"
+    kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""
+    return 1
+  fi
+  sleep 0.5
+  DISPLAY=$display python3 "$here/close_window.py" "$found" || echo "could not close the window"
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "the game did not end when its window was closed"
+    kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""
+    return 1
+  fi
+  wait "$pid"
+  local status=$?
+  pid=""
+  [ "$status" -eq 0 ] || { echo "exit status $status"; return 1; }
+}
+
+# case name | the redirections the game starts with
+cases=(
+  "stderr closed|2>&-"
+  "stdout and stderr closed|>&- 2>&-"
+  "all three closed|<&- >&- 2>&-"
+)
+failed=0
+for entry in "${cases[@]}"; do
+  name=${entry%%|*} redirections=${entry#*|}
+  dir=$work/${name// /-}
+  mkdir -p "$dir/data"
+  cp "$game" "$dir/tidewar"
+  ln -s "$audio" "$dir/audio"
+  for f in "$data"/*; do ln -s "$f" "$dir/data/"; done
+  rm "$dir/data/Tidewar.ini"
+  cp "$data/Tidewar.ini" "$dir/data/Tidewar.ini"
+  problem=$(start_and_close "$dir" "$redirections")
+  if [ -z "$problem" ] && ! cmp -s "$data/Tidewar.ini" "$dir/data/Tidewar.ini"; then
+    problem="the settings file changed: $(cmp "$data/Tidewar.ini" "$dir/data/Tidewar.ini" 2>&1)"
+  fi
+  if [ -z "$problem" ]; then
+    problem=$(start_and_close "$dir" "2>$dir/err.txt")
+    [ -z "$problem" ] && [ -s "$dir/err.txt" ] && grep -q '^tidewar:' "$dir/err.txt" && problem="the next start: $(cat "$dir/err.txt")"
+    [ -n "$problem" ] && problem="the next start failed: $problem"
+  fi
+  if [ -n "$problem" ]; then
+    echo "FAIL $name: $problem"
+    failed=1
+  else
+    echo "ok   $name"
+  fi
+done
+exit $failed

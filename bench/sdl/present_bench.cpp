@@ -15,7 +15,7 @@ constexpr int kW = 240, kH = 320;
 bool OpenOnce() {
   static bool ok = [] {
     setenv("TIDEWAR_WINDOW_SCALE", "3", 1);
-    return Host().OpenScreen(kW, kH) == 0;
+    return Host().OpenScreen(kW, kH, 0) == 0;
   }();
   return ok;
 }

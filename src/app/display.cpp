@@ -44,6 +44,7 @@ int32_t CDisplay::Open(HWND window) {
   bpp = ini.GetInt(WTEXT("bpp"));
   if (!gapiDisplay) return E_OUTOFMEMORY;
 
+  gapiDisplay->SetWindowScale(windowScale);
   int32_t result = gapiDisplay->OpenDisplay(0, window, uint32_t(width), uint32_t(height), 0, 0, 0, 0);
   if (result != 0) return result;
 

@@ -12,6 +12,7 @@ class CDisplay {
   int32_t width = 0;
   int32_t height = 0;
   int32_t bpp = 0;
+  int32_t windowScale = 0;   // "window_scale" from the settings: the desktop window's scale, 0 to fit
   CGapiDisplay* gapiDisplay = nullptr;
   CGapiSurface* backBuffer = nullptr;
   CGapiInput* input = nullptr;

@@ -68,6 +68,10 @@ int32_t CGame::Init(HWND window) {
     return unplayable;
   }
 
+  // Optional, and only the desktop host's business: the window's scale.
+  uint32_t scale = 0;
+  config.GetValue("window_scale", &scale);
+  display.windowScale = int32_t(scale);
   int32_t result = display.Open(window);
   if (result != 0) {
     g_failedStep = StartupStep::Display;

@@ -190,6 +190,9 @@ class CGapiDisplay {
   int32_t DeviceToLogical(POINT* point);
   int32_t CloseDisplay();
 
+  // The window's whole-number scale for the next OpenDisplay; 0 lets the host choose.
+  void SetWindowScale(int scale) { windowScale = scale; }
+
   bool IsOpen() const { return open; }
   bool IsSuspended() const { return suspended; }
   uint32_t FlipCount() const { return flips; }
@@ -200,6 +203,7 @@ class CGapiDisplay {
   bool open = false;
   bool suspended = false;
   uint32_t flips = 0;
+  int windowScale = 0;
 };
 
 class CGapiInput {

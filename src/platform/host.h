@@ -15,8 +15,9 @@ class IHost {
   virtual void SleepMs(uint32_t ms) = 0;
   // Called by the message queue when it is empty: turns pending input into posted window messages.
   virtual void PumpEvents() = 0;
-  // Opens the presentation surface for a logical screen of w x h pixels. 0 on success.
-  virtual int OpenScreen(int w, int h) = 0;
+  // Opens the presentation surface for a logical screen of w x h pixels, shown at `scale` (0: as the
+  // host sees fit; a host may cap it to what the desktop holds). 0 on success.
+  virtual int OpenScreen(int w, int h, int scale) = 0;
   // Why the last OpenScreen failed, as one line for the player; "" when the host has nothing to add.
   virtual std::string ScreenProblem() const { return ""; }
   virtual void CloseScreen() = 0;

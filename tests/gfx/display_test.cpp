@@ -79,6 +79,18 @@ TEST(Display, OpensAtTheConfiguredSizeAndGivesTheScreenBack) {
   EXPECT_FALSE(display.gapiDisplay->IsOpen());
 }
 
+// The window's scale the settings ask for reaches the host with the screen's size; the host alone
+// decides what to make of it.
+TEST(Display, HandsTheHostTheWindowScaleOfTheSettings) {
+  for (int32_t scale : {0, 3}) {
+    CDisplay display;
+    display.windowScale = scale;
+    ASSERT_EQ(display.Open(TestWindow()), 0);
+    EXPECT_EQ(HeadlessHost().openedScale, scale);
+    display.Close();
+  }
+}
+
 // The settings file is still open while the screen opens, and the desktop's libraries start then: they
 // print to whatever descriptor they take for stderr, so the file must not be open for writing.
 TEST(Display, HoldsTheSettingsFileForReadingAloneWhileTheScreenOpens) {

@@ -56,7 +56,7 @@ class SdlInput : public ::testing::Test {
     wc.lpszClassName = WTEXT("Tidewar_CLASS");
     RegisterClassW(&wc);
     CreateGameWindow();
-    ASSERT_EQ(Host().OpenScreen(kLogicalW, kLogicalH), 0) << SDL_GetError();
+    ASSERT_EQ(Host().OpenScreen(kLogicalW, kLogicalH, 0), 0) << SDL_GetError();
   }
 
   // Whatever a test changed goes back: the game's window (closing it destroys it), the window out of full
@@ -64,7 +64,7 @@ class SdlInput : public ::testing::Test {
   void TearDown() override {
     setenv("TIDEWAR_WINDOW_SCALE", std::to_string(kScale).c_str(), 1);
     if (!HostWindow()) {
-      ASSERT_EQ(Host().OpenScreen(kLogicalW, kLogicalH), 0) << SDL_GetError();
+      ASSERT_EQ(Host().OpenScreen(kLogicalW, kLogicalH, 0), 0) << SDL_GetError();
     }
     if (!MainWindow()) CreateGameWindow();
     SDL_Window* window = HostWindow();
@@ -293,44 +293,31 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SdlWindowSize,
                                            WindowSizeCase{"Normal", 500, 700, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The window opens at the scale asked for, by the environment or by "window_scale" in the settings,
-// but never larger than the usable desktop, where its title bar would be off screen. Reading the
-// settings ends at their first zero byte, however much follows it.
-TEST_F(SdlInput, OpensNoLargerThanTheUsableDesktop) {
+// The window opens at the scale asked for, by the environment or by the game's settings (the
+// environment wins), but never larger than the usable desktop, where its title bar would be off screen.
+TEST_F(SdlInput, OpensAtTheScaleAskedForButNoLargerThanTheUsableDesktop) {
   struct Case {
     const char* name;
     const char* environment;   // TIDEWAR_WINDOW_SCALE, null for none
-    std::string settings;      // Data/Tidewar.ini beside the executable, "" for none
-    off_t zerosTo;             // the settings extended with zeros up to this size (a sparse hole), then
-    std::string tail;          // this after them
+    int settingsScale;         // what the game's settings ask for, 0 for nothing
     int scale;                 // the scale expected, 0 for the largest that fits
   } cases[] = {
-      {"scale 1", "1", "", 0, "", 1},
-      {"scale 2", "2", "", 0, "", 2},
-      {"scale 16", "16", "", 0, "", 0},
-      {"scale 1000", "1000", "", 0, "", 0},
-      {"window_scale 1000 in the settings", nullptr, "window_scale=1000\n", 0, "", 0},
-      {"window_scale 1, then 2 GB of zeros and window_scale 2", nullptr, "window_scale=1\n", off_t(2) << 30,
-       "window_scale=2\n", 1},
+      {"environment 1", "1", 0, 1},
+      {"environment 2", "2", 0, 2},
+      {"environment 16", "16", 0, 0},
+      {"environment 1000", "1000", 0, 0},
+      {"settings 1", nullptr, 1, 1},
+      {"settings 1000", nullptr, 1000, 0},
+      {"environment 1 over settings 2", "1", 2, 1},
+      {"nothing asked", nullptr, 0, 0},
   };
-  const std::filesystem::path data = std::filesystem::canonical("/proc/self/exe").parent_path() / "Data";
   SDL_Rect usable = {};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Host().CloseScreen();
-    std::filesystem::remove_all(data);
-    if (!c.settings.empty()) {
-      std::filesystem::create_directory(data);
-      const std::string path = data / "Tidewar.ini";
-      { std::ofstream(path, std::ios::binary) << c.settings; }
-      if (c.zerosTo > 0) {
-        ASSERT_EQ(::truncate(path.c_str(), c.zerosTo), 0);
-      }
-      { std::ofstream(path, std::ios::binary | std::ios::app) << c.tail; }
-    }
     if (c.environment) setenv("TIDEWAR_WINDOW_SCALE", c.environment, 1);
     else unsetenv("TIDEWAR_WINDOW_SCALE");
-    ASSERT_EQ(Host().OpenScreen(kLogicalW, kLogicalH), 0) << SDL_GetError();
+    ASSERT_EQ(Host().OpenScreen(kLogicalW, kLogicalH, c.settingsScale), 0) << SDL_GetError();
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
     int w = 0, h = 0;
     SDL_GetWindowSize(HostWindow(), &w, &h);
@@ -346,7 +333,6 @@ TEST_F(SdlInput, OpensNoLargerThanTheUsableDesktop) {
                                                                        << usable.w << " x " << usable.h;
     }
   }
-  std::filesystem::remove_all(data);
   Host().CloseScreen();   // TearDown opens it again at the usual scale
 }
 

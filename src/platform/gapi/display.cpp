@@ -22,7 +22,7 @@ int32_t CGapiDisplay::OpenDisplay(uint32_t flags, HWND window, uint32_t width, u
   if (!backBuffer) backBuffer = new CGapiSurface(draw);
   int32_t result = backBuffer->CreateSurface(GDSURFACE_BLANK, width, height);
   if (result != 0) return result;
-  if (Host().OpenScreen(int(width), int(height)) != 0) return GDERR_NOTINITIALIZED;
+  if (Host().OpenScreen(int(width), int(height), windowScale) != 0) return GDERR_NOTINITIALIZED;
   SetScreenMetrics(int(width), int(height));
   open = true;
   suspended = false;

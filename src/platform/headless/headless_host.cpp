@@ -33,8 +33,9 @@ void CHeadlessHost::PumpEvents() {
   if (pumpHook) pumpHook();
 }
 
-int CHeadlessHost::OpenScreen(int w, int h) {
+int CHeadlessHost::OpenScreen(int w, int h, int scale) {
   screenOpen = true;
+  openedScale = scale;
   ++screenOpenCount;
   frameWidth = w;
   frameHeight = h;

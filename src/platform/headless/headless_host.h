@@ -18,7 +18,7 @@ class CHeadlessHost : public IHost {
   uint32_t Ticks() override;
   void SleepMs(uint32_t ms) override;
   void PumpEvents() override;
-  int OpenScreen(int w, int h) override;
+  int OpenScreen(int w, int h, int scale) override;
   void CloseScreen() override;
   void Present(const uint32_t* pixels, int w, int h, int stride) override;
   void DeviceToLogical(int32_t& x, int32_t& y) override {}
@@ -36,6 +36,7 @@ class CHeadlessHost : public IHost {
 
   bool screenOpen = false;
   int screenOpenCount = 0;
+  int openedScale = 0;                      // the scale the screen was last opened at
   uint32_t presentCount = 0;
   int frameWidth = 0, frameHeight = 0;
   std::vector<uint32_t> lastFrame;          // x8r8g8b8, tightly packed

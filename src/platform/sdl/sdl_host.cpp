@@ -25,33 +25,6 @@
 
 namespace {
 
-// Reads an optional integer setting such as "window_scale" from the settings file beside the
-// executable: the last line holding the key directly followed by "=". The host has no other business
-// with the settings. Like every settings read, the text ends at the file's first zero byte, so a file
-// with gigabytes of zeros after its settings costs nothing; something other than a file is not read.
-int ReadOptionalSetting(const char* key) {
-  char exe[4096];
-  ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return 0;
-  std::string dir(exe, size_t(n));
-  dir = dir.substr(0, dir.rfind('/') + 1);
-  FILE* f = OpenGameFile(dir + "Data/Tidewar.ini", "rb");
-  if (!f) return 0;
-  std::string text;
-  char chunk[4096];
-  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;) {
-    const void* end = std::memchr(chunk, 0, got);
-    text.append(chunk, end ? size_t(static_cast<const char*>(end) - chunk) : got);
-    if (end) break;
-  }
-  std::fclose(f);
-  int value = 0;
-  const std::string assign = std::string(key) + "=";
-  for (size_t at = 0; (at = text.find(assign, at)) != std::string::npos; at += assign.size())
-    value = std::atoi(text.c_str() + at + assign.size());
-  return value;
-}
-
 // Whether SDL_VIDEODRIVER, a comma-separated list of driver names, names `driver`.
 bool DriverRequested(const char* driver) {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
@@ -75,7 +48,7 @@ class CSdlHost : public IHost {
 
   void SleepMs(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-  int OpenScreen(int w, int h) override {
+  int OpenScreen(int w, int h, int settingsScale) override {
     if (window) return 0;
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The window surface is the system's own shared-memory framebuffer, not a GL texture: presenting
@@ -99,11 +72,11 @@ class CSdlHost : public IHost {
     }
     logicalW = w;
     logicalH = h;
-    // TIDEWAR_WINDOW_SCALE in the environment, else "window_scale" in the settings, else what fits.
+    // TIDEWAR_WINDOW_SCALE in the environment, else the scale the game's settings ask for, else what fits.
     // Whichever it is, the window never grows past the usable desktop, where its title bar would be off
     // screen and it could not be moved back.
     int scale = std::getenv("TIDEWAR_WINDOW_SCALE") ? std::atoi(std::getenv("TIDEWAR_WINDOW_SCALE")) : 0;
-    if (scale <= 0) scale = ReadOptionalSetting("window_scale");
+    if (scale <= 0) scale = settingsScale;
     const int fits = FittingScale();
     if (scale <= 0) scale = fits > 0 ? fits : 2;
     if (fits > 0) scale = std::min(scale, fits);

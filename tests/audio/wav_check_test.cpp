@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "audio/wav_check.h"
@@ -31,6 +32,7 @@ struct Case {
   std::function<std::string()> bytes;
   WavFault fault;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case kCases[] = {
     {"GoodEightBitMono", [] { return kTone; }, WavFault::kNone},

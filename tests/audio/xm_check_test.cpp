@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "audio/xm_check.h"
@@ -37,6 +38,7 @@ struct Case {
   std::function<std::string()> bytes;
   XmFault fault;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case kCases[] = {
     {"Good", [] { return kTone.bytes; }, XmFault::kNone},

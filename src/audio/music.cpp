@@ -3,10 +3,17 @@
 #include <vector>
 
 #include "audio/sound.h"
+#include "audio/sound_file.h"
 #include "audio/sound_lock.h"
+#include "audio/xm_check.h"
 
 int32_t CMusic::Load(const char* file) {
   std::string path = MakeExePathA(file);
+  // The player trusts an XM module's indices (xm_check.h): a module that fails the check is not
+  // loaded, and the game plays no music, as without a module. Other formats go to their own loaders.
+  const std::vector<uint8_t> bytes = ReadSoundFile(path);
+  const bool playable =
+      !LooksLikeXm(bytes.data(), bytes.size()) || CheckXm(bytes.data(), bytes.size()) == XmFault::kNone;
   std::lock_guard<std::mutex> hold(SoundLock());
   if (!Sound().ready) return 1;
   SoundState& state = Sound();
@@ -14,7 +21,8 @@ int32_t CMusic::Load(const char* file) {
   // A second load replaces the first instead of leaking it (a module of an earlier run of the library
   // is gone already).
   if (module && std::erase(state.modules, module) > 0) Player_Free(module);
-  module = Player_Load(path.c_str(), 64, 0);
+  module = playable ? Player_LoadMem(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()), 64, 0)
+                    : nullptr;
   if (module) {
     state.modules.push_back(module);
     // At its end the song starts again from its first position, and its own loop commands are obeyed.

@@ -2,16 +2,21 @@
 
 #include "app/debug_log.h"
 #include "audio/sound.h"
+#include "audio/sound_file.h"
 #include "audio/sound_lock.h"
+#include "audio/wav_check.h"
 
 int32_t CSoundEffect::Load(const char* file) {
   std::string path = MakeExePathA(file);
+  // The library's WAV reader trusts the file (wav_check.h): it gets only bytes that passed the check.
+  const std::vector<uint8_t> bytes = ReadSoundFile(path);
+  const bool sound = CheckWav(bytes.data(), bytes.size()) == WavFault::kNone;
   bool failed = false;
   {
     std::lock_guard<std::mutex> hold(SoundLock());
     if (!Sound().ready) return 0;   // no output: nothing is loaded, and nothing is wrong with the file
     Sound().calls++;
-    sample = Sample_Load(path.c_str());
+    sample = sound ? Sample_LoadMem(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())) : nullptr;
     // A file cut short still gives a sample, but one whose data never reached the mixer (handle -1):
     // playing it, or Sample_Free, would make the mixer index before its table. It counts as not
     // loaded, and only the record itself is freed.

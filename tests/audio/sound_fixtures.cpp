@@ -56,6 +56,10 @@ uint32_t Get16(const std::string& s, size_t at) {
 }  // namespace
 
 void WriteToneWav(const std::string& path, int period, int amplitude, int samples) {
+  WriteFile(path, ToneWavBytes(period, amplitude, samples));
+}
+
+std::string ToneWavBytes(int period, int amplitude, int samples) {
   std::string data;
   for (int i = 0; i < samples; ++i) data.push_back(char(128 + ((i % period) < period / 2 ? amplitude : -amplitude)));
   std::string w = "RIFF";
@@ -71,7 +75,7 @@ void WriteToneWav(const std::string& path, int period, int amplitude, int sample
   w += "data";
   Put32(w, uint32_t(data.size()));
   w += data;
-  WriteFile(path, w);
+  return w;
 }
 
 namespace {
@@ -114,6 +118,75 @@ void WriteToneModule(const std::string& path, const std::vector<int>& periods) {
   }
   for (int i = 0; i < kLoopBytes; ++i) m.push_back(char(i < kLoopBytes / 2 ? 48 : -48));
   WriteFile(path, m);
+}
+
+ToneXm MakeToneXm(int patterns) {
+  constexpr int kChannels = 2, kRows = 4;
+  ToneXm x;
+  std::string& m = x.bytes;
+  m = "Extended Module: ";
+  m += std::string("tone test").append(11, ' ');
+  m.push_back(0x1a);
+  m += std::string("tidewar tests").append(7, ' ');
+  Put16(m, 0x0104);
+  Put32(m, 276);   // header size, from here on
+  Put16(m, uint32_t(patterns));   // song length
+  Put16(m, 0);                    // restart position
+  Put16(m, kChannels);
+  Put16(m, uint32_t(patterns));
+  Put16(m, 1);                    // instruments
+  Put16(m, 1);                    // linear frequencies
+  Put16(m, 6);                    // ticks a row
+  Put16(m, 125);                  // beats a minute
+  x.orders = m.size();
+  for (int i = 0; i < 256; ++i) m.push_back(char(i < patterns ? i : 0));
+  for (int p = 0; p < patterns; ++p) {
+    std::string notes;
+    for (int cell = 0; cell < kRows * kChannels; ++cell) {
+      if (cell == 0) {
+        notes += {char(0x83), char(49 + 12 * p), 1};   // a note and the instrument
+      } else if (cell == kChannels) {
+        if (p == 0) x.effect = m.size() + 9 + notes.size() + 1;
+        notes += {char(0x98), 0x0c, 0x30};           // set the volume
+      } else {
+        notes.push_back(char(0x80));                 // nothing
+      }
+    }
+    if (p == 0) x.pattern = m.size();
+    Put32(m, 9);
+    m.push_back(0);   // packing
+    Put16(m, kRows);
+    Put16(m, uint32_t(notes.size()));
+    m += notes;
+  }
+  x.instrument = m.size();
+  std::string ins;
+  Put32(ins, 263);
+  ins += std::string("square").append(16, '\0');
+  ins.push_back(0);              // type
+  Put16(ins, 1);                 // samples
+  Put32(ins, 40);                // sample header size
+  ins.append(96, '\0');          // every note plays sample 0
+  for (int point = 0; point < 12; ++point) {
+    Put16(ins, point == 0 ? 0 : point == 1 ? 10 : 0);   // tick
+    Put16(ins, point < 2 ? 64 : 0);                     // value
+  }
+  ins.append(48, '\0');          // no panning envelope
+  ins += {2, 0, 0, 0, 0, 0, 0, 0};   // volume points, panning points, sustain, loop and their panning kin
+  ins += {3, 0};                 // volume envelope on with its sustain point; panning envelope off
+  ins.append(4, '\0');           // no vibrato
+  Put16(ins, 0);                 // fadeout
+  ins.append(22, '\0');
+  x.sampleHeader = x.instrument + ins.size();
+  Put32(ins, kLoopBytes);        // length in bytes
+  Put32(ins, 0);                 // loop start
+  Put32(ins, kLoopBytes);        // loop length
+  ins += {64, 0, 1, char(128), 0, 0};   // volume, finetune, forward loop, panning, relative note
+  ins += std::string("square").append(16, '\0');
+  // The wave, delta coded: +48 for half a cycle, then -48.
+  for (int i = 0; i < kLoopBytes; ++i) ins.push_back(char(i == 0 ? 48 : i == kLoopBytes / 2 ? -96 : 0));
+  m += ins;
+  return x;
 }
 
 double ModulePitch(int period) {

@@ -26,6 +26,23 @@ void WriteToneModule(const std::string& path, const std::vector<int>& periods);
 // The pitch, in Hz, at which the module above sounds a note of `period`.
 double ModulePitch(int period);
 
+// The bytes of a WAV file as WriteToneWav writes them, for tests that break them first.
+std::string ToneWavBytes(int period, int amplitude, int samples);
+
+// A small XM module in the FastTracker 2 layout: two channels, `patterns` patterns of 4 rows played in
+// turn, each striking the one instrument on its first row with a set-volume effect on its second; the
+// instrument holds one looping 8-bit square wave under a two-point volume envelope that sustains on
+// its first point. The offsets name the fields tests break.
+struct ToneXm {
+  std::string bytes;
+  size_t orders = 0;         // the order table
+  size_t pattern = 0;        // the first pattern's header
+  size_t effect = 0;         // the first pattern's effect byte on its second row (its parameter follows)
+  size_t instrument = 0;     // the instrument header
+  size_t sampleHeader = 0;   // the instrument's one sample header
+};
+ToneXm MakeToneXm(int patterns = 2);
+
 // The samples of a rendered 8-bit mono WAV, as signed values around 0; empty when unreadable.
 struct Rendering {
   int rate = 0, bits = 0, channels = 0;

@@ -1,6 +1,7 @@
 // The generated music module: it loads in libmikmod and in libxmp, and its
 // song positions mean what the game jumps to them for.
 #include "AudioProbe.h"
+#include "audio/xm_check.h"
 
 #include <gtest/gtest.h>
 #include <mikmod.h>
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <set>
 #include <string>
@@ -34,6 +37,16 @@ TEST(MusicModule, LoadsInMikModWithTheGamesPositions)
     EXPECT_GT(mod->numins, 3);
     Player_Free(mod);
     MikMod_Exit();
+}
+
+// The game plays only modules that pass its check of their structure.
+TEST(MusicModule, PassesTheGamesXmCheck)
+{
+    std::ifstream in(kModule, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1000u);
+    EXPECT_STREQ(XmFaultName(CheckXm(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())),
+                 XmFaultName(XmFault::kNone));
 }
 
 TEST(MusicModule, LoadsInLibxmp)

@@ -2,11 +2,14 @@
 // game's format, fits the wait the battle gives it, is audible and never
 // clips.
 #include "AudioProbe.h"
+#include "audio/wav_check.h"
 
 #include <gtest/gtest.h>
 #include <mikmod.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -72,6 +75,14 @@ TEST_P(EffectFile, SoxSeesTheGameFormatAndLength)
     const double seconds = std::strtod(Sox({"--i", "-D", path}).c_str(), nullptr);
     EXPECT_GE(seconds, GetParam().minSeconds);
     EXPECT_LE(seconds, GetParam().maxSeconds);
+}
+
+TEST_P(EffectFile, PassesTheGamesWavCheck)
+{
+    std::ifstream in(probe::AudioPath(GetParam().file), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_STREQ(WavFaultName(CheckWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())),
+                 WavFaultName(WavFault::kNone));
 }
 
 TEST_P(EffectFile, IsAudibleAndNeverClips)

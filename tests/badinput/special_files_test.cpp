@@ -1,7 +1,7 @@
 // Things that are not files where the game expects one: a FIFO (which a plain open waits on for ever,
-// silently) or a device in the place of the settings file, an image or the debug log. The game never
-// waits: the settings and the image stop the start-up with their line, the debug log's lines are
-// dropped and the game plays on. Each run has a deadline, so a game that does wait fails the case.
+// silently) or a device in the place of the settings file, an image, a sound or the debug log. The game
+// never waits: the settings and the image stop the start-up with their line, a sound stays silent, the
+// debug log's lines are dropped and the game plays on. Each run has a deadline, so a game that does wait fails the case.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,6 +33,9 @@ std::vector<Case> Cases() {
        STOPS, "cannot read the settings file"},
       {"an image is a FIFO", [](const BadInstall& i) { i.MakeFifo("data/cursor.png"); }, STOPS, "data\\cursor.png"},
       {"debug.txt is a FIFO", [](const BadInstall& i) { i.MakeFifo("debug.txt"); }, RUNS, ""},
+      // A sound is only silenced, whether or not the machine has a sound device.
+      {"a sound effect is a FIFO", [](const BadInstall& i) { i.MakeFifo("audio/hit.wav"); }, RUNS, ""},
+      {"the music is a FIFO", [](const BadInstall& i) { i.MakeFifo("audio/main.xm"); }, RUNS, ""},
   };
 }
 

@@ -30,19 +30,21 @@ count_packages() {
 }
 
 time_to_window() {
-  local work xvfb display started pid window
+  # Global, for the exit trap.
+  work="" xvfb="" pid=""
+  local display started window
   work=$(mktemp -d)
   exec 3>"$work/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   exec 3>&-
-  trap 'kill "$xvfb" 2>/dev/null; [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+  trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
   for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
   display=:$(cat "$work/display")
 
   started=$(date +%s.%N)
   git clone -q "$here" "$work/tidewar"
-  (cd "$work/tidewar" && DISPLAY=$display SDL_AUDIODRIVER=dummy scripts/play.sh >"$work/play.log" 2>&1) &
+  (cd "$work/tidewar" && DISPLAY=$display SDL_AUDIODRIVER=dummy exec scripts/play.sh >"$work/play.log" 2>&1) &
   pid=$!
   window=$(DISPLAY=$display timeout 900 xdotool search --sync --name '^Tidewar$' | head -n 1)
   echo "fresh clone to the game's window: $(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", b - a }') s" \

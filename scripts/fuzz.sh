@@ -74,7 +74,7 @@ if [ ! -f "$mikmod/libmikmod.a" ] || [ "$(cat "$mikmod/flags" 2>/dev/null)" != "
 fi
 
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTIDEWAR_SANITIZE=ON -DTIDEWAR_FUZZ=ON -DTIDEWAR_FUZZ_MIKMOD="$mikmod" >/dev/null
+  -DTIDEWAR_TESTS=ON -DTIDEWAR_SANITIZE=ON -DTIDEWAR_FUZZ=ON -DTIDEWAR_FUZZ_MIKMOD="$mikmod" >/dev/null
 targets=(fuzz_settings fuzz_ini fuzz_string fuzz_png fuzz_font fuzz_wav fuzz_xm)
 cmake --build "$build" --target "${targets[@]}"
 mkdir -p "$build/crashes"

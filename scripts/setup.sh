@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
-# Installs whichever Debian packages of scripts/debian-packages.txt are missing, then configures and
-# builds. Usage: scripts/setup.sh [BUILD_DIR] [extra cmake arguments...]
+# Installs whichever Debian packages of the named lists are missing, then configures and builds.
+# Usage: scripts/setup.sh [--packages LISTS] [BUILD_DIR] [extra cmake arguments...]
+# LISTS names the lists to install, comma-separated: game (scripts/packages-game.txt, what building and
+# running the game needs) and tests (scripts/packages-tests.txt, what the tests add). Without
+# --packages both are installed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+lists=(game tests)
+if [ "${1:-}" = "--packages" ]; then
+  IFS=, read -r -a lists <<<"${2:-}"
+  for list in "${lists[@]}"; do
+    [ -f "$here/scripts/packages-$list.txt" ] || { echo "setup.sh: no package list \"$list\" (game, tests)" >&2; exit 2; }
+  done
+  shift 2
+fi
 build=${1:-$here/build}
 shift || true
 
-mapfile -t wanted < <(grep -v '^\s*#' "$here/scripts/debian-packages.txt" | sed 's/\s//g' | grep -v '^$')
+wanted=()
+for list in "${lists[@]}"; do
+  mapfile -t -O "${#wanted[@]}" wanted < <(grep -v '^\s*#' "$here/scripts/packages-$list.txt" | sed 's/\s//g' | grep -v '^$')
+done
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

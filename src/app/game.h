@@ -10,6 +10,7 @@
 #include "app/display.h"
 #include "app/input_events.h"
 #include "audio/sound.h"
+#include "audio/sound_ids.h"
 #include "battle/battle_event.h"
 #include "battle/playground.h"
 #include "gfx/sprite_strip.h"
@@ -82,7 +83,7 @@ class CGame {
   int32_t nextButtonY = 0, menuButtonY = 0;
   int32_t inputDelay;
   uint32_t aimBlink;
-  CSoundEffect samples[18];
+  CSoundEffect samples[kSampleCount];
   CMusic music;
   uint32_t waitMs = 0, waitStart;
   int32_t applyShots = 0;

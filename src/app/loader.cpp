@@ -15,27 +15,6 @@ std::vector<std::string>& LoaderFailures() {
 
 namespace {
 
-const char* const kSampleFiles[18] = {
-    "audio\\bip.wav",
-    "audio\\choose_target.wav",
-    "audio\\destroyed_fleet.wav",
-    "audio\\destroyed_own_fleet.wav",
-    "audio\\hit.wav",
-    "audio\\fire.wav",
-    "audio\\noise.wav",
-    "audio\\splash.wav",
-    "audio\\sunk_enemy_aircraftcarrier.wav",
-    "audio\\sunk_enemy_battleship.wav",
-    "audio\\sunk_enemy_frigate.wav",
-    "audio\\sunk_enemy_minsweeper.wav",
-    "audio\\sunk_enemy_sub.wav",
-    "audio\\sunk_own_aircraftcarrier.wav",
-    "audio\\sunk_own_battleship.wav",
-    "audio\\sunk_own_frigate.wav",
-    "audio\\sunk_own_minesweeper.wav",
-    "audio\\sunk_own_sub.wav",
-};
-
 // The fonts' character sets: each glyph of the image stands for the character at the same position.
 const WCHAR* const kSmallSet =
     WTEXT(" ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.!?*[]()@#,:/\\=%<>-+0123456789");
@@ -133,9 +112,9 @@ int32_t CGame::LoadAssets() {
   music.SetVolume(20);
 
   WriteDebugLog("loading samples");
-  for (int slot = 0; slot < 18; ++slot) {
-    LoadSample(slot, kSampleFiles[slot]);
-    if (slot == 0) samples[0].SetVolume(20);   // the menu click is quieter than the battle
+  for (int slot = 0; slot < kSampleCount; ++slot) {
+    LoadSample(slot, (std::string("audio\\") + kSampleFiles[slot]).c_str());
+    if (slot == SAMPLE_CLICK) samples[SAMPLE_CLICK].SetVolume(20);   // the menu click is quieter than the battle
   }
   WriteDebugLog("loading samples DONE");
 

@@ -63,11 +63,11 @@ void GameOver(CGame& game) {
   game.resumeState = GS_MAIN_MENU;
   if (game.opponentTurn == 0) {
     // The player has won.
-    game.music.SetPosition(4);
+    game.music.SetPosition(SONG_VICTORY);
     game.endShipX = game.winShipSurface ? -int32_t(game.winShipSurface->GetWidth()) : 0;
     game.endShipY = 69;
   } else {
-    game.music.SetPosition(2);
+    game.music.SetPosition(SONG_DEFEAT);
     game.endShipX = 0;
     game.endShipY = 39;
   }

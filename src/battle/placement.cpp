@@ -234,7 +234,7 @@ int32_t CGame::Placement() {
     if (!allPlaced) ingameNextStrip.frame = 1;
   }
 
-  HandleSoundSwitch(1, 10);
+  HandleSoundSwitch(SONG_THEME, 10);
 
   if (!allPlaced) {
     display.DrawStripFrame(ingameMenuStrip.x, ingameMenuStrip.y, ingameMenuStrip, 255, 0, ingameMenuStrip.frame);

@@ -71,7 +71,7 @@ void CGame::HandleSoundSwitch(int32_t onPosition, int32_t pressFrames) {
         music.SetPosition(uint16_t(onPosition));
       } else {
         soundButtonStrip.frame = 3;
-        music.SetPosition(3);
+        music.SetPosition(SONG_SILENCE);
         music.Stop();
       }
     }

@@ -48,7 +48,7 @@ int32_t CGame::HelpScreen() {
 
   bool nextRequest = false, previousRequest = false;
   if (stylusEvent == WM_LBUTTONDOWN && PtInRect(&helpSwitchStrip.hitRect, stylusPos)) {
-    if (soundOn) samples[0].Play();
+    if (soundOn) samples[SAMPLE_CLICK].Play();
     const int32_t mid = helpSwitchStrip.x + (helpSwitchStrip.hitRect.right - helpSwitchStrip.hitRect.left) / 2;
     if (stylusPos.x > mid) nextRequest = true;
     else previousRequest = true;
@@ -65,7 +65,7 @@ int32_t CGame::HelpScreen() {
       helpSwitchStrip.countdown = kPageTurnDelay;
     }
   } else if (keyA || keyB || (stylusEvent == WM_LBUTTONDOWN && PtInRect(&helpMenuStrip.hitRect, stylusPos))) {
-    if (soundOn) samples[0].Play();
+    if (soundOn) samples[SAMPLE_CLICK].Play();
     PressButton(helpMenuStrip, kMenuPressFrames);
     inputDelay = kMenuPressDelay;
   }

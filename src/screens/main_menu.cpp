@@ -54,7 +54,7 @@ int32_t CGame::MainMenu() {
   if (menuSelection >= 0 && menuSelection <= 3) DrawItem(back, menuSelection, fontBigSelected);
 
   if (stylusEvent == WM_LBUTTONDOWN && stylusPos.x >= kFirstColumn && stylusPos.x <= kLastColumn) {
-    if (soundOn) samples[0].Play();
+    if (soundOn) samples[SAMPLE_CLICK].Play();
     int chosen = -1;
     for (int item = 0; item < 4 && chosen < 0; ++item)
       if (stylusPos.y >= kItems[item].firstRow && stylusPos.y <= kItems[item].lastRow) chosen = item;

@@ -15,6 +15,7 @@
 #include <mikmod.h>
 
 #include "audio/sound.h"
+#include "audio/sound_ids.h"
 
 namespace fs = std::filesystem;
 
@@ -131,7 +132,7 @@ TEST_F(BrokenSound, MusicLoadsOrIsRefusedAndPlaysSafely) {
     music.SetVolume(20);
     music.Start();
     Mix();
-    music.SetPosition(3);
+    music.SetPosition(SONG_SILENCE);
     Mix();
     music.Stop();
   }

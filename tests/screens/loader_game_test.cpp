@@ -54,10 +54,10 @@ TEST_F(Loader, ButtonsCoverOneFrameOfTheirStrip) {
 
 TEST_F(Loader, AMissingSoundIsLoggedByNameAndLeavesItsSlotSilent) {
   const std::string before = ReadText("debug.txt");
-  EXPECT_EQ(game.LoadSample(17, "audio\\no_such_effect.wav"), 0);
-  EXPECT_EQ(game.samples[17].sample, nullptr);
+  EXPECT_EQ(game.LoadSample(kSampleCount - 1, "audio\\no_such_effect.wav"), 0);
+  EXPECT_EQ(game.samples[kSampleCount - 1].sample, nullptr);
   EXPECT_EQ(ReadText("debug.txt").substr(before.size()), "Error loading SOUND FILE:\naudio\\no_such_effect.wav\n");
-  game.samples[17].Play();   // a silent slot plays nothing, harmlessly
+  game.samples[kSampleCount - 1].Play();   // a silent slot plays nothing, harmlessly
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The generator itself: the same files on every run, and a complete set
 // even where the speech synthesiser is missing.
 #include "AudioProbe.h"
+#include "audio/sound_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,13 @@
 
 namespace {
 
-const char* const kFiles[] = {
-    "bip.wav", "choose_target.wav", "destroyed_fleet.wav", "destroyed_own_fleet.wav", "hit.wav", "fire.wav",
-    "noise.wav", "splash.wav", "sunk_enemy_aircraftcarrier.wav", "sunk_enemy_battleship.wav",
-    "sunk_enemy_frigate.wav", "sunk_enemy_minsweeper.wav", "sunk_enemy_sub.wav", "sunk_own_aircraftcarrier.wav",
-    "sunk_own_battleship.wav", "sunk_own_frigate.wav", "sunk_own_minesweeper.wav", "sunk_own_sub.wav", "main.xm",
-};
+// Every sample slot's file and the music module.
+std::vector<std::string> Files()
+{
+    std::vector<std::string> files(std::begin(kSampleFiles), std::end(kSampleFiles));
+    files.push_back("main.xm");
+    return files;
+}
 
 std::vector<char> Bytes(const std::string& path)
 {
@@ -39,7 +41,7 @@ TEST(Generator, WritesTheSameFilesOnEveryRun)
     std::string log;
     ASSERT_TRUE(probe::Run(first, log)) << log;
     ASSERT_TRUE(probe::Run(second, log)) << log;
-    for (const char* f : kFiles) {
+    for (const std::string& f : Files()) {
         const std::vector<char> first = Bytes(a.path + "/" + f);
         EXPECT_FALSE(first.empty()) << f;
         EXPECT_EQ(first, Bytes(b.path + "/" + f)) << f;
@@ -55,8 +57,8 @@ TEST(Generator, CompletesWithoutTheSpeechSynthesiser)
     ASSERT_TRUE(probe::Run({TIDEWAR_SOUNDGEN, dir.path}, log)) << log;
     EXPECT_NE(log.find("call sign"), std::string::npos);
     const std::pair<const char*, float> limits[] = {
-        {"choose_target.wav", 1.0f}, {"destroyed_fleet.wav", 3.0f}, {"sunk_enemy_sub.wav", 2.0f},
-        {"sunk_own_aircraftcarrier.wav", 4.0f}};
+        {kSampleFiles[SAMPLE_CHOOSE_TARGET], 1.0f}, {kSampleFiles[SAMPLE_DESTROYED_FLEET], 3.0f},
+        {kSampleFiles[SAMPLE_SUNK_ENEMY_SUBMARINE], 2.0f}, {kSampleFiles[SAMPLE_SUNK_OWN_CARRIER], 4.0f}};
     for (const auto& [file, most] : limits) {
         probe::Pcm pcm;
         ASSERT_TRUE(probe::ReadWav(dir.path + "/" + file, pcm)) << file;

@@ -6,6 +6,7 @@
 #include <vector>
 #include "app/game.h"
 #include "app/loader.h"
+#include "gfx/font_sets.h"
 #include "platform/files.h"
 
 std::vector<std::string>& LoaderFailures() {
@@ -14,12 +15,6 @@ std::vector<std::string>& LoaderFailures() {
 }
 
 namespace {
-
-// The fonts' character sets: each glyph of the image stands for the character at the same position.
-const WCHAR* const kSmallSet =
-    WTEXT(" ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.!?*[]()@#,:/\\=%<>-+0123456789");
-const WCHAR* const kBigSet =
-    WTEXT(" ABCDEFGHIJKLMNOPQRSTUVWXYZabcefghijklmnopqrstuvwxyz.!?*[](){}@#,:/\\\u00B4`=%<>-+0123456789");
 
 struct ShipFiles {
   int record;
@@ -163,11 +158,12 @@ int32_t CGame::LoadAssets() {
     LoaderFailures().push_back(failure);
     failed += 1;
   };
-  loadFont(fontSmall, "data\\font_small.png", kSmallSet);
-  loadFont(fontBig, "data\\font_big.png", kBigSet);
-  loadFont(fontBigSelected, "data\\font_big_selected.png", kBigSet);
-  loadFont(fontCongratulations, "data\\congratulations.png", WTEXT("congratulis"));
-  loadFont(fontGameOver, "data\\game_over.png", WTEXT("gameovr"));
+  auto set = [](const char16_t* s) { return reinterpret_cast<const WCHAR*>(s); };
+  loadFont(fontSmall, "data\\font_small.png", set(kSmallFontSet));
+  loadFont(fontBig, "data\\font_big.png", set(kBigFontSet));
+  loadFont(fontBigSelected, "data\\font_big_selected.png", set(kBigFontSet));
+  loadFont(fontCongratulations, "data\\congratulations.png", set(kCongratulationsFontSet));
+  loadFont(fontGameOver, "data\\game_over.png", set(kGameOverFontSet));
 
   // Help screen and placement buttons.
   failed += LoadImage(helpSurface, "data\\help.png");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game_fixture.h"
+#include "gfx/font_sets.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ const Word kCongratulations = {u"congratulations",
 
 TEST_F(EndScreens, LettersStandAtTheirPlacesAndBobOnAWaveThatRepeatsEvery40Frames) {
   struct Case { bool lost; const char* font; std::u16string set; const Word* word; };
-  const Case cases[] = {{true, "data/game_over.png", u"gameovr", &kGameOver},
-                        {false, "data/congratulations.png", u"congratulis", &kCongratulations}};
+  const Case cases[] = {{true, "data/game_over.png", kGameOverFontSet, &kGameOver},
+                        {false, "data/congratulations.png", kCongratulationsFontSet, &kCongratulations}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.font);
     const Font font = LoadFont(c.font, c.set);

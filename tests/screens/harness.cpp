@@ -1,4 +1,5 @@
 #include "harness.h"
+#include "gfx/font_sets.h"
 
 #include <spng.h>
 #include <stdlib.h>
@@ -117,10 +118,8 @@ std::string DumpString(const std::string& json, const std::string& key) {
   return json.substr(start, json.find('"', start) - start);
 }
 
-const std::u16string kSmallSet =
-    u" ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.!?*[]()@#,:/\\=%<>-+0123456789";
-const std::u16string kBigSet =
-    u" ABCDEFGHIJKLMNOPQRSTUVWXYZabcefghijklmnopqrstuvwxyz.!?*[](){}@#,:/\\\u00B4`=%<>-+0123456789";
+const std::u16string kSmallSet = kSmallFontSet;
+const std::u16string kBigSet = kBigFontSet;
 
 Font LoadFont(const std::string& asset, const std::u16string& set) {
   Font font;

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,5 +69,42 @@ TEST(Generator, CompletesWithoutTheSpeechSynthesiser)
     }
     EXPECT_FALSE(Bytes(dir.path + "/main.xm").empty());
 }
+
+// An argument the generator does not know is refused with its usage line
+// and a failing exit, before it writes anything: a mistyped option in the
+// build must stop the build, not pass for a complete set of sounds.
+struct BadArguments {
+    const char* name;
+    std::vector<std::string> args;   // after the program; "DIR" stands for the output folder
+};
+
+void PrintTo(const BadArguments& c, std::ostream* os) { *os << c.name; }
+
+class GeneratorArguments : public ::testing::TestWithParam<BadArguments> {};
+
+TEST_P(GeneratorArguments, AreRefusedWithTheUsageBeforeAnythingIsWritten)
+{
+    probe::CTempDir dir;
+    std::vector<std::string> argv = {TIDEWAR_SOUNDGEN};
+    for (const std::string& a : GetParam().args)
+        argv.push_back(a == "DIR" ? dir.path : a);
+    std::string log;
+    EXPECT_FALSE(probe::Run(argv, log));
+    EXPECT_NE(log.find("usage: "), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path)) << "files were written";
+}
+
+const BadArguments kBadArguments[] = {
+    {"NoFolder", {}},
+    {"UnknownOption", {"DIR", "--loud"}},
+    {"MisspelledOption", {"DIR", "--verbos"}},
+    {"StrayWord", {"DIR", "verbose"}},
+    {"SecondFolder", {"DIR", "DIR"}},
+    {"EspeakWithoutProgram", {"DIR", "--espeak"}},
+    {"OptionInPlaceOfTheFolder", {"--verbose", "DIR"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Unknown, GeneratorArguments, ::testing::ValuesIn(kBadArguments),
+                         [](const ::testing::TestParamInfo<BadArguments>& info) { return info.param.name; });
 
 } // namespace

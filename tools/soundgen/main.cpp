@@ -1,5 +1,7 @@
 // tidewar-soundgen: writes the game's sound effects (one for each sample slot) and its music module
 // into one folder. Usage: tidewar-soundgen OUTPUT_DIR [--espeak PROGRAM] [--verbose]
+// Any other argument is refused with the usage line before anything is
+// written: a mistyped option must not pass for a finished build of the sound.
 //
 // Everything is computed from fixed seeds and a fixed score, so every build
 // writes the same files; the spoken lines depend only on the installed
@@ -37,6 +39,8 @@ const SpeechLine kLines[] = {
     {kSampleFiles[SAMPLE_SUNK_OWN_SUBMARINE], "Your submarine has been destroyed.", 4.0f},
 };
 
+const char* const kUsage = "usage: %s OUTPUT_DIR [--espeak PROGRAM] [--verbose]\n";
+
 int Save(const std::string& dir, const char* name, const Signal& s)
 {
     const std::string path = dir + "/" + name;
@@ -51,18 +55,25 @@ int Save(const std::string& dir, const char* name, const Signal& s)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR [--espeak PROGRAM] [--verbose]\n", argv[0]);
+    // The folder comes first; an option in its place is a mistake, not a folder's name.
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, kUsage, argv[0]);
         return 2;
     }
     const std::string dir = argv[1];
     std::string espeak;
     bool verbose = false;
     for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--espeak") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--espeak") == 0 && i + 1 < argc) {
             espeak = argv[++i];
-        else if (std::strcmp(argv[i], "--verbose") == 0)
+        } else if (std::strcmp(argv[i], "--verbose") == 0) {
             verbose = true;
+        } else {
+            std::fprintf(stderr, "soundgen: %s %s\n",
+                         std::strcmp(argv[i], "--espeak") == 0 ? "no program after" : "unknown argument", argv[i]);
+            std::fprintf(stderr, kUsage, argv[0]);
+            return 2;
+        }
     }
 
     int failures = 0;

@@ -146,7 +146,8 @@ class CGame {
   void QueueOpponentHit();
   void QueueOpponentMiss();
   void DrawDamage();
-  // Carries out one queued action (the battle's step 5, and a flushed queue).
+  // Carries out a queued event's action (a shot's hit or miss, the turn back to the player, the game's
+  // end): when its wait has run out in the battle's frame, or at once when the queue is flushed.
   void PerformAction(int32_t action, int32_t cell);
   // Empties animQueue front first, carrying out each removed event's action at once, without its
   // sound or wait (a tap on the menu button while effects play must not lose a shot's result).

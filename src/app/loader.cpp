@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "app/loader.h"
 #include "gfx/font_sets.h"
+#include "gfx/screen_places.h"
 #include "platform/files.h"
 
 std::vector<std::string>& LoaderFailures() {
@@ -80,7 +81,7 @@ int32_t CGame::LoadSample(int slot, const char* name) {
 
 int32_t CGame::DrawLoadingScreen() {
   display.DrawSurface(0, 0, introSurface, 255, 0);
-  RECT hourglass = {114, 145, 140, 180};
+  RECT hourglass = {kHourglassRect.left, kHourglassRect.top, kHourglassRect.right, kHourglassRect.bottom};
   GDBLTFX fx = {};
   display.backBuffer->Blt(&hourglass, hourglassSurface, nullptr, GDBLT_KEYSRC | GDBLT_ROTATIONANGLE, &fx);
   display.gapiDisplay->Flip();
@@ -184,8 +185,8 @@ int32_t CGame::LoadAssets() {
   seaStrip.frame = 1;
   seaStrip.frameCount = 3;
   seaStrip.countdown = 10;
-  seaStrip.x = 8;
-  seaStrip.y = 156;
+  seaStrip.x = kSeaX;
+  seaStrip.y = kSeaY;
 
   // Ships: type, pictures, frame counts and the seven layout keys of each.
   for (const ShipFiles& files : kShips) {

@@ -3,6 +3,7 @@
 #include "app/game.h"
 #include "battle/battle_queue.h"
 #include "battle/opponent.h"
+#include "gfx/screen_places.h"
 
 namespace {
 
@@ -65,11 +66,11 @@ void GameOver(CGame& game) {
     // The player has won.
     game.music.SetPosition(SONG_VICTORY);
     game.endShipX = game.winShipSurface ? -int32_t(game.winShipSurface->GetWidth()) : 0;
-    game.endShipY = 69;
+    game.endShipY = kWinShipY;
   } else {
     game.music.SetPosition(SONG_DEFEAT);
-    game.endShipX = 0;
-    game.endShipY = 39;
+    game.endShipX = kLoseShipX;
+    game.endShipY = kLoseShipY;
   }
 }
 

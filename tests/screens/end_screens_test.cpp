@@ -4,6 +4,7 @@
 
 #include "game_fixture.h"
 #include "gfx/font_sets.h"
+#include "gfx/screen_places.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ class EndScreens : public GameTest {
     game.resumeState = GS_MAIN_MENU;
     game.opponentTurn = lost ? 1 : 0;
     for (int i = 0; i < 15; ++i) game.letterPhase[i] = -0.25f * float(i);
-    game.endShipX = lost ? 0 : -int32_t(game.winShipSurface->GetWidth());
-    game.endShipY = lost ? 39 : 69;
+    game.endShipX = lost ? kLoseShipX : -int32_t(game.winShipSurface->GetWidth());
+    game.endShipY = lost ? kLoseShipY : kWinShipY;
     game.countdown = 0;
   }
   // The top of `letter` drawn with its left edge at x: the best-matching y between 230 and 290.
@@ -86,10 +87,10 @@ TEST_F(EndScreens, TheWinnersShipSailsInFromOffScreenOnePixelAFrame) {
   Enter(false);
   const Image background = LoadAsset("data/win-lose_screen.png");
   const int shipRows = int(game.winShipSurface->GetHeight() / 2);
-  ASSERT_LT(69 + shipRows, 240) << "the ship stays clear of the letters";
+  ASSERT_LT(kWinShipY + shipRows, 240) << "the ship stays clear of the letters";
   auto firstChangedColumn = [&](const Image& frame) {
     for (int x = frame.width - 1; x >= 0; --x)
-      for (int y = 69; y < 69 + shipRows; ++y)
+      for (int y = kWinShipY; y < kWinShipY + shipRows; ++y)
         if (frame.At(x, y) != background.At(x, y)) return x;
     return -1;
   };
@@ -111,8 +112,8 @@ TEST_F(EndScreens, TheLosersShipStaysWhereItIs) {
   const Image later = Frame();
   const int rows = int(game.loseShipSurface->GetHeight() / 2);
   const int width = int(game.loseShipSurface->GetWidth());
-  for (int y = 39; y < 39 + rows && y < 240; ++y)
-    for (int x = 0; x < width && x < first.width; ++x) ASSERT_EQ(first.At(x, y), later.At(x, y)) << x << "," << y;
+  for (int y = kLoseShipY; y < kLoseShipY + rows && y < 240; ++y)
+    for (int x = kLoseShipX; x < kLoseShipX + width && x < first.width; ++x) ASSERT_EQ(first.At(x, y), later.At(x, y)) << x << "," << y;
 }
 
 TEST_F(EndScreens, ATapLeavesAtOnceAKeyOnlyWhenTheWaitHasRunOut) {

@@ -1,5 +1,6 @@
 // What the loader leaves in the game object, read against the generated settings file.
 #include "game_fixture.h"
+#include "gfx/screen_places.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ TEST_F(Loader, ButtonsCoverOneFrameOfTheirStrip) {
   EXPECT_EQ(game.radarStrip.x, 240 / 2 - 18);
   EXPECT_EQ(game.radarStrip.y, 320 / 2 - 18);
   EXPECT_EQ(game.radarStrip.frameCount, 13u);
-  EXPECT_EQ(game.seaStrip.x, 8);
-  EXPECT_EQ(game.seaStrip.y, 156);
+  EXPECT_EQ(game.seaStrip.x, kSeaX);
+  EXPECT_EQ(game.seaStrip.y, kSeaY);
 }
 
 TEST_F(Loader, AMissingSoundIsLoggedByNameAndLeavesItsSlotSilent) {

@@ -223,14 +223,14 @@ void DrawFonts(const Layout&, ImageSet& out)
             size_t end = p.find('\n', start);
             if (end == std::string::npos) end = p.size();
             int w = HelpLineWidth(small, p.substr(start, end - start), first);
-            if (w > kHelpBox.r - kHelpBox.l) {
+            if (w > kHelpBox.right - kHelpBox.left) {
                 std::fprintf(stderr, "artgen: help line \"%s\" is %d pixels wide\n", p.substr(start, end - start).c_str(), w);
                 std::exit(1);
             }
             ++lines;
             start = end + 1;
         }
-        if (kHelpBox.t + lines * small.img.h > kHelpCounterY) {
+        if (kHelpBox.top + lines * small.img.h > kHelpCounterY) {
             std::fprintf(stderr, "artgen: help page runs into the counter\n");
             std::exit(1);
         }

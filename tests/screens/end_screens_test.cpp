@@ -104,6 +104,30 @@ TEST_F(EndScreens, TheWinnersShipSailsInFromOffScreenOnePixelAFrame) {
   EXPECT_EQ(firstChangedColumn(Frame()), reach + 10);
 }
 
+// Each end screen draws its ship on the row its picture was drawn for, whatever row it was left at: the
+// loser's where it stands, the winner's here caught with its left edge at the screen's.
+TEST_F(EndScreens, EachShipIsDrawnAtItsFixedPlace) {
+  struct Case {
+    const char* screen;
+    bool lost;
+    const char* picture;
+    int x, y;
+  };
+  const Case cases[] = {{"GameOver", true, "data/lose_ship.png", kLoseShipX, kLoseShipY},
+                        {"Congratulations", false, "data/win_ship.png", 0, kWinShipY}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    Enter(c.lost);
+    game.endShipX = c.x;
+    game.endShipY = 0;
+    Frames(1);
+    const Place found = FindPicture(Frame(), LoadAsset(c.picture), c.x, c.y, 3, true);
+    EXPECT_EQ(found.x, c.x);
+    EXPECT_EQ(found.y, c.y);
+    EXPECT_GT(found.matched, 500) << "the ship shows";
+  }
+}
+
 TEST_F(EndScreens, TheLosersShipStaysWhereItIs) {
   Enter(true);
   Frames(1);

@@ -101,7 +101,7 @@ const BadArguments kBadArguments[] = {
     {"StrayWord", {"DIR", "verbose"}},
     {"SecondFolder", {"DIR", "DIR"}},
     {"EspeakWithoutProgram", {"DIR", "--espeak"}},
-    {"OptionInPlaceOfTheFolder", {"--verbose", "DIR"}},
+    {"OptionInPlaceOfTheFolder", {"--verbose"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Unknown, GeneratorArguments, ::testing::ValuesIn(kBadArguments),

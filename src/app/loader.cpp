@@ -110,7 +110,7 @@ int32_t CGame::LoadAssets() {
   WriteDebugLog("loading samples");
   for (int slot = 0; slot < kSampleCount; ++slot) {
     LoadSample(slot, (std::string("audio\\") + kSampleFiles[slot]).c_str());
-    if (slot == SAMPLE_CLICK) samples[SAMPLE_CLICK].SetVolume(20);   // the menu click is quieter than the battle
+    if (slot == SAMPLE_CLICK) samples[slot].SetVolume(20);   // the menu click is quieter than the battle
   }
   WriteDebugLog("loading samples DONE");
 

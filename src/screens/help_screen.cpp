@@ -32,7 +32,8 @@ int32_t CGame::HelpScreen() {
   display.DrawSurface(0, 0, helpSurface, 255, 0);
   display.DrawStripFrame(helpMenuStrip.x, helpMenuStrip.y, helpMenuStrip, 255, 0, helpMenuStrip.frame);
   display.DrawStripFrame(helpSwitchStrip.x, helpSwitchStrip.y, helpSwitchStrip, 255, 0, 1);
-  display.backBuffer->DrawTextW(kHelpCounterX, kHelpCounterY, counter.ToChar(), fontSmall, 0, nullptr, 0, nullptr);
+  display.backBuffer->DrawTextW(kHelpCounterX, kHelpCounterY, counter.ToChar(), fontSmall, 0, nullptr, 0,
+                                nullptr);
   const RECT box = {kHelpBox.left, kHelpBox.top, kHelpBox.right, kHelpBox.bottom};
   display.DrawTextBox(box, kPages[helpPage == 1 ? 1 : 0], fontSmall);
 

@@ -137,7 +137,8 @@ TEST_F(EndScreens, TheLosersShipStaysWhereItIs) {
   const int rows = int(game.loseShipSurface->GetHeight() / 2);
   const int width = int(game.loseShipSurface->GetWidth());
   for (int y = kLoseShipY; y < kLoseShipY + rows && y < 240; ++y)
-    for (int x = kLoseShipX; x < kLoseShipX + width && x < first.width; ++x) ASSERT_EQ(first.At(x, y), later.At(x, y)) << x << "," << y;
+    for (int x = kLoseShipX; x < kLoseShipX + width && x < first.width; ++x)
+      ASSERT_EQ(first.At(x, y), later.At(x, y)) << x << "," << y;
 }
 
 TEST_F(EndScreens, ATapLeavesAtOnceAKeyOnlyWhenTheWaitHasRunOut) {

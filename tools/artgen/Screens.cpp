@@ -522,7 +522,8 @@ Image MainMenu(const Layout& L)
 // the game loads, and stays on the title after, is part of the emblem.
 void Chronometer(cairo_t* cr)
 {
-    double cx = (kHourglassRect.left + kHourglassRect.right) / 2.0, cy = (kHourglassRect.top + kHourglassRect.bottom) / 2.0;
+    double cx = (kHourglassRect.left + kHourglassRect.right) / 2.0;
+    double cy = (kHourglassRect.top + kHourglassRect.bottom) / 2.0;
     const double rCase = 26, rDial = 22;
     // the rules, each ending in a star
     for (int side : {-1, 1}) {

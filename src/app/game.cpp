@@ -139,8 +139,8 @@ int32_t CGame::GameEndFrame() {
   // A tap leaves at once; a key only once the wait the battle set has run out.
   if (stylusEvent == WM_LBUTTONDOWN || (keyEvent == WM_KEYDOWN && countdown == 0)) {
     keyEvent = 0;
-    if (soundOn) samples[0].Play();
-    music.SetPosition(1);
+    if (soundOn) samples[SAMPLE_CLICK].Play();
+    music.SetPosition(SONG_THEME);
     stylusEvent = 0;
     state = GS_MAIN_MENU;
   }

@@ -10,6 +10,7 @@
 #include "app/display.h"
 #include "app/input_events.h"
 #include "audio/sound.h"
+#include "audio/sound_ids.h"
 #include "battle/battle_event.h"
 #include "battle/playground.h"
 #include "gfx/sprite_strip.h"
@@ -95,7 +96,7 @@ class CGame {
   int32_t inputDelay;                  // frames the help screen takes no input: after A opened it, after MENU
   uint32_t aimBlink;                   // frames of the aim marker's blink
   // The effects by slot: the click, the battle's announcements and sounds, the ten sinking lines.
-  CSoundEffect samples[18];
+  CSoundEffect samples[kSampleCount];
   CMusic music;                        // the one tracker module
   // The battle holds the player's fire until waitMs have passed since waitStart (2 s after a sinking).
   uint32_t waitMs = 0, waitStart;
@@ -164,7 +165,8 @@ class CGame {
   void QueueOpponentHit();
   void QueueOpponentMiss();
   void DrawDamage();
-  // Carries out one queued action (the battle's step 5, and a flushed queue).
+  // Carries out a queued event's action (a shot's hit or miss, the turn back to the player, the game's
+  // end): when its wait has run out in the battle's frame, or at once when the queue is flushed.
   void PerformAction(int32_t action, int32_t cell);
   // Empties animQueue front first, carrying out each removed event's action at once, without its
   // sound or wait (a tap on the menu button while effects play must not lose a shot's result).

@@ -6,6 +6,8 @@
 #include <vector>
 #include "app/game.h"
 #include "app/loader.h"
+#include "gfx/font_sets.h"
+#include "gfx/screen_places.h"
 #include "platform/files.h"
 
 std::vector<std::string>& LoaderFailures() {
@@ -14,33 +16,6 @@ std::vector<std::string>& LoaderFailures() {
 }
 
 namespace {
-
-const char* const kSampleFiles[18] = {
-    "audio\\bip.wav",
-    "audio\\choose_target.wav",
-    "audio\\destroyed_fleet.wav",
-    "audio\\destroyed_own_fleet.wav",
-    "audio\\hit.wav",
-    "audio\\fire.wav",
-    "audio\\noise.wav",
-    "audio\\splash.wav",
-    "audio\\sunk_enemy_aircraftcarrier.wav",
-    "audio\\sunk_enemy_battleship.wav",
-    "audio\\sunk_enemy_frigate.wav",
-    "audio\\sunk_enemy_minsweeper.wav",
-    "audio\\sunk_enemy_sub.wav",
-    "audio\\sunk_own_aircraftcarrier.wav",
-    "audio\\sunk_own_battleship.wav",
-    "audio\\sunk_own_frigate.wav",
-    "audio\\sunk_own_minesweeper.wav",
-    "audio\\sunk_own_sub.wav",
-};
-
-// The fonts' character sets: each glyph of the image stands for the character at the same position.
-const WCHAR* const kSmallSet =
-    WTEXT(" ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.!?*[]()@#,:/\\=%<>-+0123456789");
-const WCHAR* const kBigSet =
-    WTEXT(" ABCDEFGHIJKLMNOPQRSTUVWXYZabcefghijklmnopqrstuvwxyz.!?*[](){}@#,:/\\\u00B4`=%<>-+0123456789");
 
 struct ShipFiles {
   int record;
@@ -106,7 +81,7 @@ int32_t CGame::LoadSample(int slot, const char* name) {
 
 int32_t CGame::DrawLoadingScreen() {
   display.DrawSurface(0, 0, introSurface, 255, 0);
-  RECT hourglass = {114, 145, 140, 180};
+  RECT hourglass = {kHourglassRect.left, kHourglassRect.top, kHourglassRect.right, kHourglassRect.bottom};
   GDBLTFX fx = {};
   display.backBuffer->Blt(&hourglass, hourglassSurface, nullptr, GDBLT_KEYSRC | GDBLT_ROTATIONANGLE, &fx);
   display.gapiDisplay->Flip();
@@ -192,11 +167,12 @@ int32_t LoadFont(CGame& game, CGapiBitmapFont* font, const char* file, const WCH
 }
 
 int32_t LoadFonts(CGame& game) {
-  int32_t failed = LoadFont(game, game.fontSmall, "data\\font_small.png", kSmallSet);
-  failed += LoadFont(game, game.fontBig, "data\\font_big.png", kBigSet);
-  failed += LoadFont(game, game.fontBigSelected, "data\\font_big_selected.png", kBigSet);
-  failed += LoadFont(game, game.fontCongratulations, "data\\congratulations.png", WTEXT("congratulis"));
-  failed += LoadFont(game, game.fontGameOver, "data\\game_over.png", WTEXT("gameovr"));
+  auto set = [](const char16_t* s) { return reinterpret_cast<const WCHAR*>(s); };
+  int32_t failed = LoadFont(game, game.fontSmall, "data\\font_small.png", set(kSmallFontSet));
+  failed += LoadFont(game, game.fontBig, "data\\font_big.png", set(kBigFontSet));
+  failed += LoadFont(game, game.fontBigSelected, "data\\font_big_selected.png", set(kBigFontSet));
+  failed += LoadFont(game, game.fontCongratulations, "data\\congratulations.png", set(kCongratulationsFontSet));
+  failed += LoadFont(game, game.fontGameOver, "data\\game_over.png", set(kGameOverFontSet));
   return failed;
 }
 
@@ -222,8 +198,8 @@ int32_t LoadBattleScreen(CGame& game) {
   game.seaStrip.frame = 1;
   game.seaStrip.frameCount = 3;
   game.seaStrip.countdown = 10;
-  game.seaStrip.x = 8;
-  game.seaStrip.y = 156;
+  game.seaStrip.x = kSeaX;
+  game.seaStrip.y = kSeaY;
   return failed;
 }
 
@@ -290,9 +266,9 @@ int32_t CGame::LoadAssets() {
   music.SetVolume(20);
 
   WriteDebugLog("loading samples");
-  for (int slot = 0; slot < 18; ++slot) {
-    LoadSample(slot, kSampleFiles[slot]);
-    if (slot == 0) samples[0].SetVolume(20);   // the menu click is quieter than the battle
+  for (int slot = 0; slot < kSampleCount; ++slot) {
+    LoadSample(slot, (std::string("audio\\") + kSampleFiles[slot]).c_str());
+    if (slot == SAMPLE_CLICK) samples[slot].SetVolume(20);   // the menu click is quieter than the battle
   }
   WriteDebugLog("loading samples DONE");
 

@@ -3,6 +3,7 @@
 #include "app/game.h"
 #include "battle/battle_queue.h"
 #include "battle/opponent.h"
+#include "gfx/screen_places.h"
 
 namespace {
 
@@ -63,13 +64,13 @@ void GameOver(CGame& game) {
   game.resumeState = GS_MAIN_MENU;
   if (game.opponentTurn == 0) {
     // The player has won.
-    game.music.SetPosition(4);
+    game.music.SetPosition(SONG_VICTORY);
     game.endShipX = game.winShipSurface ? -int32_t(game.winShipSurface->GetWidth()) : 0;
-    game.endShipY = 69;
+    game.endShipY = kWinShipY;
   } else {
-    game.music.SetPosition(2);
-    game.endShipX = 0;
-    game.endShipY = 39;
+    game.music.SetPosition(SONG_DEFEAT);
+    game.endShipX = kLoseShipX;
+    game.endShipY = kLoseShipY;
   }
 }
 

@@ -4,19 +4,7 @@
 #include <cstdint>
 
 #include "app/game.h"
-
-// Sample slots of the battle.
-enum : int {
-  SAMPLE_CLICK = 0,
-  SAMPLE_CHOOSE_TARGET = 1,
-  SAMPLE_DESTROYED_FLEET = 2,
-  SAMPLE_DESTROYED_OWN_FLEET = 3,
-  SAMPLE_HIT = 4,
-  SAMPLE_FIRE = 5,
-  SAMPLE_NOISE = 6,
-  SAMPLE_SPLASH = 7,
-  SAMPLE_NONE = -1,
-};
+#include "audio/sound_ids.h"
 
 // Appends an event at the back of the battle queue: the sample (SAMPLE_NONE for none), its wait in
 // milliseconds and the action with its cell; it starts counting from now until it reaches the front.
@@ -38,5 +26,5 @@ inline const WCHAR* TextOf(const Mivo::String& s) {
 
 // Plays a sample slot when the sound is on.
 inline void PlaySample(CGame& game, int sample) {
-  if (game.soundOn && sample >= 0 && sample < 18) game.samples[sample].Play();
+  if (game.soundOn && sample >= 0 && sample < kSampleCount) game.samples[sample].Play();
 }

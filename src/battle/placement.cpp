@@ -6,6 +6,7 @@
 #include "app/game.h"
 #include "battle/battle_queue.h"
 #include "battle/opponent.h"
+#include "gfx/screen_places.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ int32_t CGame::Placement() {
   ScrollTicker();
 
   display.DrawSurface(0, 0, ingameSurface, 255, 0);
-  display.DrawSurface(50, 7, harbourSurface, 255, 0);
+  display.DrawSurface(kHarbourX, kHarbourY, harbourSurface, 255, 0);
   StepSea();
   DrawRadarSweep();
 
@@ -234,7 +235,7 @@ int32_t CGame::Placement() {
     if (!allPlaced) ingameNextStrip.frame = 1;
   }
 
-  HandleSoundSwitch(1, 10);
+  HandleSoundSwitch(SONG_THEME, 10);
 
   if (!allPlaced) {
     display.DrawStripFrame(ingameMenuStrip.x, ingameMenuStrip.y, ingameMenuStrip, 255, 0, ingameMenuStrip.frame);

@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "battle/battle_queue.h"
+#include "gfx/screen_places.h"
 
 void CGame::DrawRadarSweep() {
   const uint32_t w = radarSurface->GetWidth(), h = radarSurface->GetHeight();
@@ -18,7 +19,7 @@ void CGame::DrawRadarSweep() {
   work->Blt(&bottom, radarSurface, &bottom, GDBLT_ROTATIONANGLE, &fx);
   if (radarAngle > 36000) radarAngle = 0;
   radarAngle += 300;   // three degrees a frame
-  display.DrawAlphaSurface(3, 3, work.get(), 128, nullptr);
+  display.DrawAlphaSurface(kSweepX, kSweepY, work.get(), 128, nullptr);
 }
 
 void CGame::StepSea() {
@@ -42,13 +43,13 @@ void CGame::DrawTicker() {
   GDBLTFASTFX fx = {};
   fx.opacity = 160;
   CGapiSurface* back = display.backBuffer;
-  back->DrawTextW(tickerX, 275, TextOf(text), fontBig, GDDRAWTEXT_LEFT_ALIGNED, nullptr, GDBLTFAST_OPACITY, &fx);
+  back->DrawTextW(tickerX, kTickerTextY, TextOf(text), fontBig, GDDRAWTEXT_LEFT_ALIGNED, nullptr, GDBLTFAST_OPACITY, &fx);
   // The background covers the line's ends again.
   const LONG w = LONG(back->GetWidth());
-  const RECT left = {0, 270, 5, 290};
-  back->BltFast(0, 270, ingameSurface, &left, 0, nullptr);
-  const RECT right = {w - 5, 270, w, 290};
-  back->BltFast(w - 5, 270, ingameSurface, &right, 0, nullptr);
+  const RECT left = {0, kTickerTop, kTickerEdge, kTickerBottom};
+  back->BltFast(0, kTickerTop, ingameSurface, &left, 0, nullptr);
+  const RECT right = {w - kTickerEdge, kTickerTop, w, kTickerBottom};
+  back->BltFast(w - kTickerEdge, kTickerTop, ingameSurface, &right, 0, nullptr);
 }
 
 void CGame::HandleSoundSwitch(int32_t onPosition, int32_t pressFrames) {
@@ -71,7 +72,7 @@ void CGame::HandleSoundSwitch(int32_t onPosition, int32_t pressFrames) {
         music.SetPosition(uint16_t(onPosition));
       } else {
         soundButtonStrip.frame = 3;
-        music.SetPosition(3);
+        music.SetPosition(SONG_SILENCE);
         music.Stop();
       }
     }

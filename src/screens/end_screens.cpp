@@ -2,6 +2,7 @@
 // in a display font, each letter bobbing on a sine wave a quarter phase unit behind its left neighbour.
 #include <cmath>
 #include "app/game.h"
+#include "gfx/screen_places.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void DrawLetter(CDisplay& display, int32_t x, int32_t y, Mivo::String& text, uns
 
 int32_t CGame::GameOverScreen() {
   text = "game over";
-  endShipY = 39;
+  endShipY = kLoseShipY;
   display.DrawSurface(0, 0, winLoseSurface, 255, 0);
   display.DrawAlphaSurface(endShipX, endShipY, loseShipSurface, 255, nullptr);
 
@@ -42,7 +43,7 @@ int32_t CGame::GameOverScreen() {
 
 int32_t CGame::CongratulationsScreen() {
   text = "congratulations";
-  endShipY = 69;
+  endShipY = kWinShipY;
   display.DrawSurface(0, 0, winLoseSurface, 255, 0);
   display.DrawAlphaSurface(endShipX, endShipY, winShipSurface, 255, nullptr);
   endShipX += 1;   // the ship sails in from the left, one pixel a frame

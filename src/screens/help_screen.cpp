@@ -1,6 +1,7 @@
 // The help pages: two pages of text over the help picture, a page counter, the two-part arrow button
 // (left half back, right half on) and the button that returns to the main menu.
 #include "app/game.h"
+#include "gfx/screen_places.h"
 
 namespace {
 
@@ -31,8 +32,9 @@ int32_t CGame::HelpScreen() {
   display.DrawSurface(0, 0, helpSurface, 255, 0);
   display.DrawStripFrame(helpMenuStrip.x, helpMenuStrip.y, helpMenuStrip, 255, 0, helpMenuStrip.frame);
   display.DrawStripFrame(helpSwitchStrip.x, helpSwitchStrip.y, helpSwitchStrip, 255, 0, 1);
-  display.backBuffer->DrawTextW(128, 270, counter.ToChar(), fontSmall, 0, nullptr, 0, nullptr);
-  const RECT box = {25, 25, 210, 260};
+  display.backBuffer->DrawTextW(kHelpCounterX, kHelpCounterY, counter.ToChar(), fontSmall, 0, nullptr, 0,
+                                nullptr);
+  const RECT box = {kHelpBox.left, kHelpBox.top, kHelpBox.right, kHelpBox.bottom};
   display.DrawTextBox(box, kPages[helpPage == 1 ? 1 : 0], fontSmall);
 
   if (helpSwitchStrip.countdown != 0) {
@@ -48,7 +50,7 @@ int32_t CGame::HelpScreen() {
 
   bool nextRequest = false, previousRequest = false;
   if (stylusEvent == WM_LBUTTONDOWN && PtInRect(&helpSwitchStrip.hitRect, stylusPos)) {
-    if (soundOn) samples[0].Play();
+    if (soundOn) samples[SAMPLE_CLICK].Play();
     const int32_t mid = helpSwitchStrip.x + (helpSwitchStrip.hitRect.right - helpSwitchStrip.hitRect.left) / 2;
     if (stylusPos.x > mid) nextRequest = true;
     else previousRequest = true;
@@ -65,7 +67,7 @@ int32_t CGame::HelpScreen() {
       helpSwitchStrip.countdown = kPageTurnDelay;
     }
   } else if (keyA || keyB || (stylusEvent == WM_LBUTTONDOWN && PtInRect(&helpMenuStrip.hitRect, stylusPos))) {
-    if (soundOn) samples[0].Play();
+    if (soundOn) samples[SAMPLE_CLICK].Play();
     PressButton(helpMenuStrip, kMenuPressFrames);
     inputDelay = kMenuPressDelay;
   }

@@ -1,6 +1,7 @@
 // The main menu: PLAY, RESUME, HELP and EXIT over the animated harbour picture, by stylus or keys.
 // RESUME is dimmed and skipped by the keys while no game is in progress (resumeState is GS_MAIN_MENU).
 #include "app/game.h"
+#include "gfx/screen_places.h"
 
 namespace {
 
@@ -10,17 +11,21 @@ struct MenuItem {
   int32_t firstRow, lastRow;   // stylus rows, inclusive
 };
 
-const MenuItem kItems[4] = {
-    {WTEXT("PLAY"), 145, 146, 159},
-    {WTEXT("RESUME"), 175, 176, 189},
-    {WTEXT("HELP"), 205, 206, 219},
-    {WTEXT("EXIT"), 235, 236, 249},
+// Item i of the menu at its fixed place on the screen.
+constexpr MenuItem Item(const WCHAR* text, int i) {
+  return {text, kMenuTextY[i], kMenuTextY[i] + kMenuTapFirstRow, kMenuTextY[i] + kMenuTapLastRow};
+}
+const MenuItem kItems[kMenuItemCount] = {
+    Item(WTEXT("PLAY"), 0),
+    Item(WTEXT("RESUME"), 1),
+    Item(WTEXT("HELP"), 2),
+    Item(WTEXT("EXIT"), 3),
 };
 enum { ITEM_PLAY, ITEM_RESUME, ITEM_HELP, ITEM_EXIT };
 
-constexpr int32_t kItemX = 105;
+constexpr int32_t kItemX = kMenuTextX;
 constexpr uint32_t kResumeDimOpacity = 64;
-constexpr int32_t kFirstColumn = 81, kLastColumn = 149;
+constexpr int32_t kFirstColumn = kMenuTapFirstColumn, kLastColumn = kMenuTapLastColumn;
 constexpr DWORD kTapPauseMs = 500;
 
 void DrawItem(CGapiSurface* target, int item, CGapiBitmapFont* font, bool dimmed = false) {
@@ -48,7 +53,7 @@ void DrawAnimations(CGame& game) {
 // and pauses before the next screen takes over.
 void TakeTap(CGame& game, bool gameInProgress) {
   CGapiSurface* back = game.display.backBuffer;
-  if (game.soundOn) game.samples[0].Play();
+  if (game.soundOn) game.samples[SAMPLE_CLICK].Play();
   int chosen = -1;
   for (int item = 0; item < 4 && chosen < 0; ++item)
     if (game.stylusPos.y >= kItems[item].firstRow && game.stylusPos.y <= kItems[item].lastRow) chosen = item;

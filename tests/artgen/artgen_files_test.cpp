@@ -1,4 +1,6 @@
 // The generated pictures and settings, checked the way the game will use them.
+#include "gfx/screen_places.h"
+
 #include <gtest/gtest.h>
 #include <spng.h>
 
@@ -248,13 +250,14 @@ TEST(ArtFiles, FontsCutIntoTheirCharacterSets)
     for (size_t i = 0; i < 7; ++i) EXPECT_LE(width("game_over.png", i), i == 2 ? 31 : 25);
     for (size_t i = 0; i < 11; ++i) EXPECT_LE(width("congratulations.png", i), i == 2 ? 17 : 15);
     EXPECT_LE(Pic("game_over.png").h + 280, 320);
-    EXPECT_LE(Pic("font_big.png").h, 16); // the status line's band ends at row 290
+    // The ticker's letters (the font image less its marker row) end inside the band it scrolls in.
+    EXPECT_LE(kTickerTextY + (Pic("font_big.png").h - 1), kTickerBottom);
 }
 
 TEST(Layout, PlaygroundCellsLieOnTheSeaInPerspective)
 {
     const Picture& sea = Pic("ingame_sea.png");
-    Rect seaRect{8, 156, 8 + sea.w / 3, 156 + sea.h};
+    Rect seaRect{kSeaX, kSeaY, kSeaX + sea.w / 3, kSeaY + sea.h};
     Rect screen{0, 0, 240, 320};
     long n = Ini().Get("playground_fields");
     char key[64];
@@ -294,7 +297,7 @@ TEST(Layout, ShipsCoverTheirCellsAndFitTheirBerths)
     long frames = Ini().Get("animation_ships");
     long p = Ini().Get("scale_factor_start");
     const Picture& harbour = Pic("harbour.png");
-    Rect harbourRect{50, 7, 50 + harbour.w, 7 + harbour.h};
+    Rect harbourRect{kHarbourX, kHarbourY, kHarbourX + harbour.w, kHarbourY + harbour.h};
     std::vector<Rect> berths;
     char key[64];
     for (int t = 0; t < 5; ++t) {
@@ -380,29 +383,31 @@ int Luma(uint32_t v) { return (Channel(v, 16) * 3 + Channel(v, 8) * 6 + Channel(
 
 } // namespace
 
-// The menu takes a tap at 80 < x < 150 on an item's rows y + 1 to y + 14 (text y 145, 175,
-// 205, 235). Its box must cover that and stand out of it by no more than three pixels, so a
-// click on anything that looks like the item chooses it.
+// The menu takes a tap on an item's columns and rows (gfx/screen_places.h). Its box must
+// cover that and stand out of it by no more than three pixels, so a click on anything that
+// looks like the item chooses it.
 TEST(MainMenu, EveryItemsBoxCoversItsTapAreaAndLittleMore)
 {
     const Picture& m = Pic("mainmenu.png");
-    for (int y : {145, 175, 205, 235}) {
+    const int l = kMenuTapFirstColumn, r = kMenuTapLastColumn;
+    for (int y : kMenuTextY) {
         SCOPED_TRACE("item at y " + std::to_string(y));
+        const int top = y + kMenuTapFirstRow, bottom = y + kMenuTapLastRow;
         // the console glass shades slowly, so each point is compared with the glass two
         // pixels further out
         auto same = [&](int x, int row, int rx, int rrow) { return Distance(m.at(x, row), m.at(rx, rrow)) <= 12; };
         auto differs = [&](int x, int row, int rx, int rrow) { return Distance(m.at(x, row), m.at(rx, rrow)) >= 30; };
-        for (int row : {y + 1, y + 7, y + 14}) {
-            EXPECT_TRUE(differs(81, row, 75, row)) << "left end of the tap area, row " << row;
-            EXPECT_TRUE(differs(149, row, 155, row)) << "right end of the tap area, row " << row;
-            EXPECT_TRUE(same(77, row, 75, row)) << "four pixels left of the tap area, row " << row;
-            EXPECT_TRUE(same(153, row, 155, row)) << "four pixels right of the tap area, row " << row;
+        for (int row : {top, (top + bottom) / 2, bottom}) {
+            EXPECT_TRUE(differs(l, row, l - 6, row)) << "left end of the tap area, row " << row;
+            EXPECT_TRUE(differs(r, row, r + 6, row)) << "right end of the tap area, row " << row;
+            EXPECT_TRUE(same(l - 4, row, l - 6, row)) << "four pixels left of the tap area, row " << row;
+            EXPECT_TRUE(same(r + 4, row, r + 6, row)) << "four pixels right of the tap area, row " << row;
         }
-        for (int x : {84, 140, 146}) {
-            EXPECT_TRUE(differs(x, y + 1, x, y - 5)) << "top row of the tap area, x " << x;
-            EXPECT_TRUE(differs(x, y + 14, x, y + 20)) << "bottom row of the tap area, x " << x << ": " << Distance(m.at(x, y + 14), m.at(x, y + 20));
-            EXPECT_TRUE(same(x, y - 3, x, y - 5)) << "four rows above the tap area, x " << x;
-            EXPECT_TRUE(same(x, y + 18, x, y + 20)) << "four rows below the tap area, x " << x;
+        for (int x : {l + 3, r - 9, r - 3}) {
+            EXPECT_TRUE(differs(x, top, x, top - 6)) << "top row of the tap area, x " << x;
+            EXPECT_TRUE(differs(x, bottom, x, bottom + 6)) << "bottom row of the tap area, x " << x << ": " << Distance(m.at(x, bottom), m.at(x, bottom + 6));
+            EXPECT_TRUE(same(x, top - 4, x, top - 6)) << "four rows above the tap area, x " << x;
+            EXPECT_TRUE(same(x, bottom + 4, x, bottom + 6)) << "four rows below the tap area, x " << x;
         }
     }
 }
@@ -447,8 +452,8 @@ TEST(BattleScreen, NoFrameRunsAlongTheSeasFarEdge)
 {
     const Picture& g = Pic("ingame.png");
     long gold = 0;
-    for (int y = 146; y < 156; ++y)
-        for (int x = 8; x < 232; ++x) {
+    for (int y = kSeaY - 10; y < kSeaY; ++y)
+        for (int x = kSeaX; x < 240 - kSeaX; ++x) {
             uint32_t v = g.at(x, y);
             gold += Channel(v, 16) > 140 && Channel(v, 16) - Channel(v, 0) > 60;
         }

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "audio/sound.h"
+#include "audio/sound_ids.h"
 #include "audio/sound_lock.h"
 #include "sound_fixtures.h"
 
@@ -74,7 +75,7 @@ TEST_F(SoundTest, PlaysTheModuleAndAnEffectIntoTheOutput) {
 
   music.Start();
   size_t withMusic = Render();
-  music.SetPosition(3);   // the sound switch's way of stopping: position 3, then stop
+  music.SetPosition(SONG_SILENCE);   // the sound switch's way of stopping: the silent position, then stop
   music.Stop();
   tone.Play();
   size_t withTone = Render();
@@ -116,15 +117,15 @@ TEST_F(SoundTest, SoundSwitchStopsTheMusicAndRestartsItAtTheScreensPosition) {
     const char* screen;
     int onPosition;
   };
-  const Case cases[] = {{"placement", 1}, {"battle", 0}};
+  const Case cases[] = {{"placement", SONG_THEME}, {"battle", SONG_START}};
   CMusic music;
   ASSERT_NO_FATAL_FAILURE(StartTune(music));
-  music.SetPosition(2);
+  music.SetPosition(SONG_DEFEAT);
   Render();
   std::vector<size_t> offAt, onAt;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
-    music.SetPosition(3);   // off
+    music.SetPosition(SONG_SILENCE);   // off
     music.Stop();
     EXPECT_FALSE(music.Playing());
     offAt.push_back(Render());
@@ -147,13 +148,13 @@ TEST_F(SoundTest, WithTheSoundOffAGameEndChangesNoPosition) {
   CMusic music;
   ASSERT_NO_FATAL_FAILURE(StartTune(music));
   Render();
-  music.SetPosition(3);
+  music.SetPosition(SONG_SILENCE);
   music.Stop();
-  music.SetPosition(4);   // the fleet is destroyed while the sound is off
-  EXPECT_EQ(music.Position(), 3);
+  music.SetPosition(SONG_VICTORY);   // the fleet is destroyed while the sound is off
+  EXPECT_EQ(music.Position(), SONG_SILENCE);
   size_t silent = Render();
-  music.SetPosition(1);   // leaving the end screen
-  EXPECT_EQ(music.Position(), 3);
+  music.SetPosition(SONG_THEME);   // leaving the end screen
+  EXPECT_EQ(music.Position(), SONG_SILENCE);
   Rendering r = Finish();
   EXPECT_LE(Peak(r.samples, silent, kUpdateSamples), 1);
 }
@@ -195,14 +196,14 @@ TEST_F(SoundTest, AMissingModuleLeavesTheGameWithoutMusicAndWithoutFailure) {
   EXPECT_EQ(music.module, nullptr);
   music.SetVolume(20);
   music.Start();
-  music.SetPosition(1);
+  music.SetPosition(SONG_THEME);
   EXPECT_FALSE(music.Playing());
   EXPECT_EQ(music.Position(), -1);
   size_t quiet = Render();
   tone.Load(Name("tone.wav").c_str());
   tone.Play();
   size_t effect = Render();
-  music.SetPosition(3);
+  music.SetPosition(SONG_SILENCE);
   music.Stop();
   Rendering r = Finish();
   EXPECT_LE(Peak(r.samples, quiet, kUpdateSamples), 1);
@@ -267,7 +268,7 @@ TEST(SoundWithoutOutput, FailedInitLeavesEverySoundCallSilent) {
         bip.SetVolume(20);
         music.Start();
         bip.Play();
-        music.SetPosition(3);
+        music.SetPosition(SONG_SILENCE);
         music.Stop();
         sound->Update();
         sound->Shutdown();

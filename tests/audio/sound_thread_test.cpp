@@ -55,7 +55,7 @@ TEST(AudioThread, EndsWithinOneSleepOfTheFlagAndNothingReachesTheLibraryAfterShu
   CSoundSystem::Instance()->SetVolumes(50);
   game.music.SetVolume(20);
   game.music.Start();
-  game.music.SetPosition(1);
+  game.music.SetPosition(SONG_THEME);
   game.music.Stop();
   game.samples[0].Load("audio\\bip.wav");
   game.samples[0].Play();

@@ -16,6 +16,7 @@
 
 #include "audio/sound.h"
 #include "sound_fixtures.h"
+#include "audio/sound_ids.h"
 
 namespace fs = std::filesystem;
 
@@ -217,7 +218,7 @@ TEST_F(BrokenSound, MusicLoadsOrIsRefusedAndPlaysSafely) {
     music.SetVolume(20);
     music.Start();
     Mix();
-    music.SetPosition(3);
+    music.SetPosition(SONG_SILENCE);
     Mix();
     music.Stop();
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_ids.h"
 #include "audio/sound_lock.h"
 #include "inprocess_game.h"
 #include "watched_game.h"
@@ -202,10 +203,10 @@ TEST_F(SoundLibrary, AfterStartUpMusicAndEffectsPlayAt20AndOnlyTheClickIsQuieter
   std::lock_guard<std::mutex> hold(SoundLock());
   EXPECT_EQ(md_musicvolume, 20);
   EXPECT_EQ(md_sndfxvolume, 20);
-  for (int slot = 0; slot < 18; ++slot) {
+  for (int slot = 0; slot < kSampleCount; ++slot) {
     SCOPED_TRACE(::testing::Message() << "sample " << slot);
     ASSERT_NE(game.samples[slot].sample, nullptr);
-    EXPECT_EQ(game.samples[slot].sample->volume, slot == 0 ? 20 : 64);
+    EXPECT_EQ(game.samples[slot].sample->volume, slot == SAMPLE_CLICK ? 20 : 64);
   }
 }
 

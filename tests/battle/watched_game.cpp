@@ -1,6 +1,7 @@
 #include "watched_game.h"
 
 #include "audio/sound.h"
+#include "audio/sound_ids.h"
 #include "battle/opponent.h"
 #include "inprocess_game.h"
 
@@ -56,7 +57,7 @@ int32_t CellCode(const WatchedCell& c) {
 // The sample slot a request names: slots are told apart by their loaded samples.
 std::string Slot(const SAMPLE* sample) {
   if (!sample) return "none";
-  for (int k = 0; k < 18; ++k)
+  for (int k = 0; k < kSampleCount; ++k)
     if (game.samples[k].sample == sample) return std::to_string(k);
   return "?";
 }

@@ -1,5 +1,6 @@
 // Bitmap fonts: glyphs cut by the marker row, measuring, drawing, and an image loaded a second time.
 #include "gfx_test_support.h"
+#include "gfx/font_sets.h"
 
 using namespace gfxtest;
 
@@ -47,8 +48,7 @@ TEST(BitmapFont, FewerMarkersThanCharactersIsRefused) {
 
 TEST(BitmapFont, CharacterSetsAreSixteenBitAndCountRight) {
   // The big fonts' set, with its acute and grave accents and one backslash.
-  const char16_t* setB =
-      u" ABCDEFGHIJKLMNOPQRSTUVWXYZabcefghijklmnopqrstuvwxyz.!?*[](){}@#,:/\\\u00b4`=%<>-+0123456789";
+  const char16_t* setB = kBigFontSet;
   std::vector<int> widths(86, 2);
   std::vector<uint32_t> colours(86, 0x101010);
   CGapiBitmapFont f(nullptr);

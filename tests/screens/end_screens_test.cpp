@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "game_fixture.h"
+#include "gfx/font_sets.h"
+#include "gfx/screen_places.h"
 
 namespace {
 
@@ -18,8 +20,8 @@ class EndScreens : public GameTest {
     game.resumeState = GS_MAIN_MENU;
     game.opponentTurn = lost ? 1 : 0;
     for (int i = 0; i < 15; ++i) game.letterPhase[i] = -0.25f * float(i);
-    game.endShipX = lost ? 0 : -int32_t(game.winShipSurface->GetWidth());
-    game.endShipY = lost ? 39 : 69;
+    game.endShipX = lost ? kLoseShipX : -int32_t(game.winShipSurface->GetWidth());
+    game.endShipY = lost ? kLoseShipY : kWinShipY;
     game.countdown = 0;
   }
   // The top of `letter` drawn with its left edge at x: the best-matching y between 230 and 290.
@@ -53,8 +55,8 @@ const Word kCongratulations = {u"congratulations",
 
 TEST_F(EndScreens, LettersStandAtTheirPlacesAndBobOnAWaveThatRepeatsEvery40Frames) {
   struct Case { bool lost; const char* font; std::u16string set; const Word* word; };
-  const Case cases[] = {{true, "data/game_over.png", u"gameovr", &kGameOver},
-                        {false, "data/congratulations.png", u"congratulis", &kCongratulations}};
+  const Case cases[] = {{true, "data/game_over.png", kGameOverFontSet, &kGameOver},
+                        {false, "data/congratulations.png", kCongratulationsFontSet, &kCongratulations}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.font);
     const Font font = LoadFont(c.font, c.set);
@@ -85,10 +87,10 @@ TEST_F(EndScreens, TheWinnersShipSailsInFromOffScreenOnePixelAFrame) {
   Enter(false);
   const Image background = LoadAsset("data/win-lose_screen.png");
   const int shipRows = int(game.winShipSurface->GetHeight() / 2);
-  ASSERT_LT(69 + shipRows, 240) << "the ship stays clear of the letters";
+  ASSERT_LT(kWinShipY + shipRows, 240) << "the ship stays clear of the letters";
   auto firstChangedColumn = [&](const Image& frame) {
     for (int x = frame.width - 1; x >= 0; --x)
-      for (int y = 69; y < 69 + shipRows; ++y)
+      for (int y = kWinShipY; y < kWinShipY + shipRows; ++y)
         if (frame.At(x, y) != background.At(x, y)) return x;
     return -1;
   };
@@ -102,6 +104,30 @@ TEST_F(EndScreens, TheWinnersShipSailsInFromOffScreenOnePixelAFrame) {
   EXPECT_EQ(firstChangedColumn(Frame()), reach + 10);
 }
 
+// Each end screen draws its ship on the row its picture was drawn for, whatever row it was left at: the
+// loser's where it stands, the winner's here caught with its left edge at the screen's.
+TEST_F(EndScreens, EachShipIsDrawnAtItsFixedPlace) {
+  struct Case {
+    const char* screen;
+    bool lost;
+    const char* picture;
+    int x, y;
+  };
+  const Case cases[] = {{"GameOver", true, "data/lose_ship.png", kLoseShipX, kLoseShipY},
+                        {"Congratulations", false, "data/win_ship.png", 0, kWinShipY}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    Enter(c.lost);
+    game.endShipX = c.x;
+    game.endShipY = 0;
+    Frames(1);
+    const Place found = FindPicture(Frame(), LoadAsset(c.picture), c.x, c.y, 3, true);
+    EXPECT_EQ(found.x, c.x);
+    EXPECT_EQ(found.y, c.y);
+    EXPECT_GT(found.matched, 500) << "the ship shows";
+  }
+}
+
 TEST_F(EndScreens, TheLosersShipStaysWhereItIs) {
   Enter(true);
   Frames(1);
@@ -110,8 +136,9 @@ TEST_F(EndScreens, TheLosersShipStaysWhereItIs) {
   const Image later = Frame();
   const int rows = int(game.loseShipSurface->GetHeight() / 2);
   const int width = int(game.loseShipSurface->GetWidth());
-  for (int y = 39; y < 39 + rows && y < 240; ++y)
-    for (int x = 0; x < width && x < first.width; ++x) ASSERT_EQ(first.At(x, y), later.At(x, y)) << x << "," << y;
+  for (int y = kLoseShipY; y < kLoseShipY + rows && y < 240; ++y)
+    for (int x = kLoseShipX; x < kLoseShipX + width && x < first.width; ++x)
+      ASSERT_EQ(first.At(x, y), later.At(x, y)) << x << "," << y;
 }
 
 TEST_F(EndScreens, ATapLeavesAtOnceAKeyOnlyWhenTheWaitHasRunOut) {

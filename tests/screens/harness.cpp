@@ -1,4 +1,5 @@
 #include "harness.h"
+#include "gfx/font_sets.h"
 
 #include <spng.h>
 #include <stdlib.h>
@@ -117,10 +118,8 @@ std::string DumpString(const std::string& json, const std::string& key) {
   return json.substr(start, json.find('"', start) - start);
 }
 
-const std::u16string kSmallSet =
-    u" ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.!?*[]()@#,:/\\=%<>-+0123456789";
-const std::u16string kBigSet =
-    u" ABCDEFGHIJKLMNOPQRSTUVWXYZabcefghijklmnopqrstuvwxyz.!?*[](){}@#,:/\\\u00B4`=%<>-+0123456789";
+const std::u16string kSmallSet = kSmallFontSet;
+const std::u16string kBigSet = kBigFontSet;
 
 Font LoadFont(const std::string& asset, const std::u16string& set) {
   Font font;
@@ -168,6 +167,26 @@ double TextMatch(const Image& frame, const Font& font, const std::u16string& tex
     pen += gw;
   }
   return counted ? double(matched) / double(counted) : 0.0;
+}
+
+Place FindPicture(const Image& frame, const Image& picture, int x, int y, int reach, bool alpha,
+                  uint32_t colourKey) {
+  const int rows = alpha ? picture.height / 2 : picture.height;
+  Place best{x, y, -1};
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      long matched = 0;
+      for (int py = 0; py < rows; ++py)
+        for (int px = 0; px < picture.width; ++px) {
+          const int fx = x + dx + px, fy = y + dy + py;
+          if (fx < 0 || fy < 0 || fx >= frame.width || fy >= frame.height) continue;
+          const uint32_t p = picture.At(px, py);
+          if (p == colourKey || (alpha && (picture.At(px, py + rows) & 0xff) != 0xff)) continue;
+          matched += frame.At(fx, fy) == p;
+        }
+      if (matched > best.matched) best = {x + dx, y + dy, matched};
+    }
+  return best;
 }
 
 std::string Setting(const std::string& key) {

@@ -61,6 +61,17 @@ extern const std::u16string kSmallSet, kBigSet;
 // shows in the glyphs' own colours (1.0: all of them; pixels outside the frame are not counted).
 double TextMatch(const Image& frame, const Font& font, const std::u16string& text, int x, int y);
 
+// Where a picture (its top `rows` rows) stands in the frame, searched within `reach` pixels of (x, y) in
+// each direction: the top left corner at which the frame shows the most of its pixels unchanged. Pixels
+// of `colourKey` are not counted, nor (for a picture with an alpha half below its colour half, `alpha`
+// true) pixels that are not fully opaque. Ties go to the offset found first, nearest the top left.
+struct Place {
+  int x = 0, y = 0;
+  long matched = 0;
+};
+Place FindPicture(const Image& frame, const Image& picture, int x, int y, int reach, bool alpha,
+                  uint32_t colourKey = 0xff00ff);
+
 // key=value settings of the generated Tidewar.ini ("" when missing).
 std::string Setting(const std::string& key);
 int SettingInt(const std::string& key);

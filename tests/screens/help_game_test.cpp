@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game_fixture.h"
+#include "gfx/screen_places.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ const WCHAR* const kPageTexts[2] = {
     WTEXT("HELP PAGE 2 \n \nTidewar -strategic game- \n \nAnnihilate all of the \nenemy's ships before he \n"
           "annihilates yours!"),
 };
-const RECT kTextBox = {25, 25, 210, 260};
+const RECT kTextBox = {kHelpBox.left, kHelpBox.top, kHelpBox.right, kHelpBox.bottom};
 
 // The key list of the device the game runs on.
 GDKEYLIST Keys() {
@@ -60,7 +61,8 @@ class HelpPages : public GameTest {
     for (int y = 0; y < shown.height; ++y)
       for (int x = 0; x < shown.width; ++x) {
         if (covers(game.helpMenuStrip, x, y) || covers(game.helpSwitchStrip, x, y)) continue;
-        if (x >= 128 && x < 160 && y >= 270 && y < 290) continue;   // the counter
+        if (x >= kHelpCounterX && x < kHelpCounterX + 32 && y >= kHelpCounterY && y < kHelpCounterY + 20)
+          continue;   // the counter
         differ += shown.At(x, y) != want.At(x, y);
       }
     return differ;

@@ -2,6 +2,7 @@
 // change and after the menu button, and the button's pressed look.
 #include <gtest/gtest.h>
 
+#include "gfx/screen_places.h"
 #include "harness.h"
 
 namespace {
@@ -62,16 +63,17 @@ TEST(Help, CounterArrowHalvesAndTheWaitAfterAPageChange) {
 
   const Font small = LoadFont("data/font_small.png", kSmallSet);
   const Image page0 = LoadPng(install.Out("page0.png")), page1 = LoadPng(install.Out("page1.png"));
-  EXPECT_GT(TextMatch(page0, small, u"1/2", 128, 270), 0.95);
-  EXPECT_GT(TextMatch(page1, small, u"2/2", 128, 270), 0.95);
-  EXPECT_LT(TextMatch(page1, small, u"1/2", 128, 270), 0.95);
+  EXPECT_GT(TextMatch(page0, small, u"1/2", kHelpCounterX, kHelpCounterY), 0.95);
+  EXPECT_GT(TextMatch(page1, small, u"2/2", kHelpCounterX, kHelpCounterY), 0.95);
+  EXPECT_LT(TextMatch(page1, small, u"1/2", kHelpCounterX, kHelpCounterY), 0.95);
   // The counter stands on the arrows.
-  const Box counter = {128, 270, 128 + small.Width(u"1/2"), 270 + small.image.height - 1};
+  const Box counter = {kHelpCounterX, kHelpCounterY, kHelpCounterX + small.Width(u"1/2"),
+                       kHelpCounterY + small.image.height - 1};
   EXPECT_TRUE(arrows.Shows(page0, 1, counter));
   EXPECT_TRUE(arrows.Shows(page1, 1, counter));
   // Each page's first word at the box's top left corner.
-  EXPECT_GT(TextMatch(page0, small, u"HELP", 25, 25), 0.95);
-  EXPECT_GT(TextMatch(page1, small, u"HELP", 25, 25), 0.95);
+  EXPECT_GT(TextMatch(page0, small, u"HELP", kHelpBox.left, kHelpBox.top), 0.95);
+  EXPECT_GT(TextMatch(page1, small, u"HELP", kHelpBox.left, kHelpBox.top), 0.95);
 }
 
 TEST(Help, TheMenuButtonShowsPressedFor16FramesThenTheMenuFollows) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/winmain.h"
+#include "audio/sound_ids.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ std::vector<std::string> LogLines(const std::string& path) {
 // What the loader writes with nothing but the intro and the hourglass to find: every effect in its
 // slot's order, then every picture in the order the screens need them.
 std::vector<std::string> ExpectedLog() {
-  const char* const effects[18] = {
-      "bip", "choose_target", "destroyed_fleet", "destroyed_own_fleet", "hit", "fire", "noise", "splash",
-      "sunk_enemy_aircraftcarrier", "sunk_enemy_battleship", "sunk_enemy_frigate", "sunk_enemy_minsweeper",
-      "sunk_enemy_sub", "sunk_own_aircraftcarrier", "sunk_own_battleship", "sunk_own_frigate",
-      "sunk_own_minesweeper", "sunk_own_sub"};
   const char* const pictures[] = {
       // main menu
       "mainmenu", "mainmenu_animation_button", "mainmenu_animation_buttons", "mainmenu_animation_numbers",
@@ -52,9 +48,9 @@ std::vector<std::string> ExpectedLog() {
       "cursor", "radar", "ship_radar", "dot_miss", "dot_hit", "dot_destroy", "harbour", "ingame_damage",
       "win-lose_screen", "win_ship", "lose_ship", "game_over", "demo_scrolling", "demo_text"};
   std::vector<std::string> log = {"loading samples"};
-  for (const char* effect : effects) {
+  for (const char* effect : kSampleFiles) {
     log.push_back("Error loading SOUND FILE:");
-    log.push_back(std::string("audio\\") + effect + ".wav");
+    log.push_back(std::string("audio\\") + effect);
   }
   log.push_back("loading samples DONE");
   log.push_back("Error loading FILE:");

@@ -1,5 +1,6 @@
 // What the loader leaves in the game object, read against the generated settings file.
 #include "game_fixture.h"
+#include "gfx/screen_places.h"
 
 namespace {
 
@@ -48,16 +49,16 @@ TEST_F(Loader, ButtonsCoverOneFrameOfTheirStrip) {
   EXPECT_EQ(game.radarStrip.x, 240 / 2 - 18);
   EXPECT_EQ(game.radarStrip.y, 320 / 2 - 18);
   EXPECT_EQ(game.radarStrip.frameCount, 13u);
-  EXPECT_EQ(game.seaStrip.x, 8);
-  EXPECT_EQ(game.seaStrip.y, 156);
+  EXPECT_EQ(game.seaStrip.x, kSeaX);
+  EXPECT_EQ(game.seaStrip.y, kSeaY);
 }
 
 TEST_F(Loader, AMissingSoundIsLoggedByNameAndLeavesItsSlotSilent) {
   const std::string before = ReadText("debug.txt");
-  EXPECT_EQ(game.LoadSample(17, "audio\\no_such_effect.wav"), 0);
-  EXPECT_EQ(game.samples[17].sample, nullptr);
+  EXPECT_EQ(game.LoadSample(kSampleCount - 1, "audio\\no_such_effect.wav"), 0);
+  EXPECT_EQ(game.samples[kSampleCount - 1].sample, nullptr);
   EXPECT_EQ(ReadText("debug.txt").substr(before.size()), "Error loading SOUND FILE:\naudio\\no_such_effect.wav\n");
-  game.samples[17].Play();   // a silent slot plays nothing, harmlessly
+  game.samples[kSampleCount - 1].Play();   // a silent slot plays nothing, harmlessly
 }
 
 }  // namespace

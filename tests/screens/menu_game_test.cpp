@@ -1,11 +1,11 @@
 // The main menu with the game object in this process: the keys with and without a game in progress,
 // the highlighted item after a game has ended, and how RESUME looks.
 #include "game_fixture.h"
+#include "gfx/screen_places.h"
 
 namespace {
 
-const std::u16string kItems[4] = {u"PLAY", u"RESUME", u"HELP", u"EXIT"};
-const int kItemY[4] = {145, 175, 205, 235};
+const std::u16string kItems[kMenuItemCount] = {u"PLAY", u"RESUME", u"HELP", u"EXIT"};
 
 class Menu : public GameTest {
  protected:
@@ -15,7 +15,7 @@ class Menu : public GameTest {
     selected = new Font(LoadFont("data/font_big_selected.png", kBigSet));
   }
   static double ItemMatch(const Image& frame, const Font& font, int item) {
-    return TextMatch(frame, font, kItems[item], 105 - font.Width(kItems[item]) / 2, kItemY[item]);
+    return TextMatch(frame, font, kItems[item], kMenuTextX - font.Width(kItems[item]) / 2, kMenuTextY[item]);
   }
   // One key press and release, one frame each.
   void Press(uint32_t vk) {
@@ -80,7 +80,7 @@ TEST_F(Menu, ResumeIsDimmedWithoutAGameAndDrawnLikeTheOthersWithOne) {
     const int fw = s.frameCount ? int(s.surface->GetWidth() / s.frameCount) : 0;
     return x >= s.x && x < s.x + fw && y >= s.y && y < s.y + int(s.surface->GetHeight());
   };
-  const int left = 105 - big->Width(kItems[1]) / 2;
+  const int left = kMenuTextX - big->Width(kItems[1]) / 2;
   long checked = 0, dim = 0;
   int pen = left;
   for (char16_t ch : kItems[1]) {
@@ -88,7 +88,7 @@ TEST_F(Menu, ResumeIsDimmedWithoutAGameAndDrawnLikeTheOthersWithOne) {
     for (int row = 1; row < big->image.height; ++row)
       for (int col = 0; col < big->GlyphWidth(size_t(g)); ++col) {
         const uint32_t glyph = big->image.At(big->starts[size_t(g)] + col, row);
-        const int x = pen + col, y = kItemY[1] + row - 1;
+        const int x = pen + col, y = kMenuTextY[1] + row - 1;
         if (glyph == 0xff00ff || covered(game.menuButtonStrip, x, y) || covered(game.menuButtonsStrip, x, y) ||
             covered(game.menuNumbersStrip, x, y))
           continue;

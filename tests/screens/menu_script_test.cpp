@@ -1,6 +1,7 @@
 // The main menu through the real executable: which taps choose what, the pause after a tap, the keys.
 #include <gtest/gtest.h>
 
+#include "gfx/screen_places.h"
 #include "harness.h"
 
 namespace {
@@ -15,6 +16,11 @@ struct Tap {
 };
 
 class MenuTap : public ::testing::TestWithParam<Tap> {};
+
+// The columns the menu takes taps in, and the first and last row of item i's tap area.
+constexpr int kLeft = kMenuTapFirstColumn, kRight = kMenuTapLastColumn;
+constexpr int FirstRow(int i) { return kMenuTextY[i] + kMenuTapFirstRow; }
+constexpr int LastRow(int i) { return kMenuTextY[i] + kMenuTapLastRow; }
 
 TEST_P(MenuTap, ChoosesByRowAndColumnAndPausesForEveryTapInsideTheColumns) {
   const Tap& t = GetParam();
@@ -34,15 +40,15 @@ TEST_P(MenuTap, ChoosesByRowAndColumnAndPausesForEveryTapInsideTheColumns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, MenuTap,
-                         ::testing::Values(Tap{"LeftOfTheColumns", 80, 150, "GS_MAIN_MENU", false},
-                                           Tap{"RightOfTheColumns", 150, 150, "GS_MAIN_MENU", false},
-                                           Tap{"PlayTopLeft", 81, 146, "GS_NEW_GAME", true},
-                                           Tap{"PlayBottomRight", 149, 159, "GS_NEW_GAME", true},
-                                           Tap{"BetweenPlayAndResume", 100, 160, "GS_MAIN_MENU", true},
-                                           Tap{"ResumeWithoutAGame", 100, 176, "GS_MAIN_MENU", true},
-                                           Tap{"Help", 100, 219, "GS_HELP", true},
-                                           Tap{"Exit", 100, 236, "GS_QUIT", true},
-                                           Tap{"BelowExit", 100, 250, "GS_MAIN_MENU", true}),
+                         ::testing::Values(Tap{"LeftOfTheColumns", kLeft - 1, 150, "GS_MAIN_MENU", false},
+                                           Tap{"RightOfTheColumns", kRight + 1, 150, "GS_MAIN_MENU", false},
+                                           Tap{"PlayTopLeft", kLeft, FirstRow(0), "GS_NEW_GAME", true},
+                                           Tap{"PlayBottomRight", kRight, LastRow(0), "GS_NEW_GAME", true},
+                                           Tap{"BetweenPlayAndResume", 100, LastRow(0) + 1, "GS_MAIN_MENU", true},
+                                           Tap{"ResumeWithoutAGame", 100, FirstRow(1), "GS_MAIN_MENU", true},
+                                           Tap{"Help", 100, LastRow(2), "GS_HELP", true},
+                                           Tap{"Exit", 100, FirstRow(3), "GS_QUIT", true},
+                                           Tap{"BelowExit", 100, LastRow(3) + 1, "GS_MAIN_MENU", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuKeys, DownSkipsResumeWithoutAGameAndHelpByKeyIgnoresInputFor15Frames) {
@@ -83,10 +89,10 @@ TEST(MenuKeys, HelpByTapDoesNotIgnoreInput) {
 
 namespace {
 
-// RESUME as the menu draws it: centred on x 105, top at y 175.
+// RESUME as the menu draws it: centred on its item's x, top at its item's y.
 double ResumeMatch(const Image& frame) {
   static const Font big = LoadFont("data/font_big.png", kBigSet);
-  return TextMatch(frame, big, u"RESUME", 105 - big.Width(u"RESUME") / 2, 175);
+  return TextMatch(frame, big, u"RESUME", kMenuTextX - big.Width(u"RESUME") / 2, kMenuTextY[1]);
 }
 
 TEST(MenuWithAGame, ResumeLightsUpTheKeysVisitItAndATapReturnsToTheGame) {

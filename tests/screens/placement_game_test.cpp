@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "gfx/screen_places.h"
 
 namespace {
 
@@ -111,6 +112,16 @@ TEST_F(Placement, ANewGameStandsTheCarrierUprightInTheMiddlePickedUpButNotInTheC
     EXPECT_EQ(Cell(6, row), row >= 1 && row <= 6 ? 6 : row == 0 || row == 7 ? -5006 : CELL_WATER) << "row " << row;
   EXPECT_EQ(CellsHolding(6), 6);
   EXPECT_EQ(CellsHolding(-5006), 14);
+}
+
+// The harbour is drawn at the fixed place its picture (and the berths in the settings) were drawn for,
+// under the radar's sweep and the ships waiting in it.
+TEST_F(Placement, TheHarbourIsDrawnAtItsFixedPlace) {
+  Frames(2);
+  const Place found = FindPicture(Frame(), LoadAsset("data/harbour.png"), kHarbourX, kHarbourY, 3, false);
+  EXPECT_EQ(found.x, kHarbourX);
+  EXPECT_EQ(found.y, kHarbourY);
+  EXPECT_GT(found.matched, 5000) << "the harbour shows";
 }
 
 TEST_F(Placement, AHarbourShipIsPickedByATapInsideItsRectangleOnly) {

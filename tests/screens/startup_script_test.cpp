@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "gfx/screen_places.h"
 #include "harness.h"
 
 namespace {
@@ -19,7 +20,7 @@ TEST(Startup, LogsItsStepsInOrderAndShowsTheIntroWithTheHourglass) {
   EXPECT_EQ(Lines(run.debugLog), kCleanLog);
   EXPECT_EQ(run.out, "GS_SETUP\n");
 
-  // The loading screen: the intro picture, with the hourglass scaled into (114, 145)-(140, 180).
+  // The loading screen: the intro picture, with the hourglass scaled into its rectangle.
   const Image frame = LoadPng(install.Out("loading.png"));
   const Image intro = LoadAsset("data/introscreen.png");
   ASSERT_TRUE(frame.Valid());
@@ -27,7 +28,8 @@ TEST(Startup, LogsItsStepsInOrderAndShowsTheIntroWithTheHourglass) {
   long outsideDiffers = 0, insideDiffers = 0;
   for (int y = 0; y < frame.height; ++y)
     for (int x = 0; x < frame.width; ++x) {
-      const bool inside = x >= 114 && x < 140 && y >= 145 && y < 180;
+      const bool inside = x >= kHourglassRect.left && x < kHourglassRect.right && y >= kHourglassRect.top &&
+                          y < kHourglassRect.bottom;
       const bool differs = frame.At(x, y) != intro.At(x, y);
       (inside ? insideDiffers : outsideDiffers) += differs;
     }

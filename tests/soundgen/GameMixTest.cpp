@@ -2,6 +2,7 @@
 // the game's music volume of 20, where it must be loud enough to use the
 // output's levels, leave headroom, never clip and never click.
 #include "AudioProbe.h"
+#include "audio/sound_ids.h"
 
 #include <gtest/gtest.h>
 #include <xmp.h>
@@ -39,13 +40,13 @@ void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
 const PositionCase kPositions[] = {
     // The call to quarters and the first verse, as on the loading screen
     // and in the menus.
-    {"Loading", 0, 20.0f, kThemeRmsDb, 1.5f, 40},
+    {"Loading", SONG_START, 20.0f, kThemeRmsDb, 1.5f, 40},
     // The whole theme, from the game's entry back round to it.
-    {"InGame", 1, 90.0f, kThemeRmsDb, 1.0f, 40},
+    {"InGame", SONG_THEME, 90.0f, kThemeRmsDb, 1.0f, 40},
     // The lament and the fanfare, each round its own loop.
-    {"Defeat", 2, 30.0f, kThemeRmsDb, 1.5f, 40},
-    {"Silence", 3, 5.0f, 0.0f, 0.0f, 0},
-    {"Victory", 4, 32.0f, kThemeRmsDb, 1.5f, 40},
+    {"Defeat", SONG_DEFEAT, 30.0f, kThemeRmsDb, 1.5f, 40},
+    {"Silence", SONG_SILENCE, 5.0f, 0.0f, 0.0f, 0},
+    {"Victory", SONG_VICTORY, 32.0f, kThemeRmsDb, 1.5f, 40},
 };
 
 class GameMix : public ::testing::TestWithParam<PositionCase> {};

@@ -2,6 +2,7 @@
 // song positions mean what the game jumps to them for.
 #include "AudioProbe.h"
 #include "audio/xm_check.h"
+#include "audio/sound_ids.h"
 
 #include <gtest/gtest.h>
 #include <mikmod.h>
@@ -32,7 +33,7 @@ TEST(MusicModule, LoadsInMikModWithTheGamesPositions)
     ASSERT_EQ(MikMod_Init(""), 0);
     MODULE* mod = Player_Load(kModule.c_str(), 64, 0);
     ASSERT_NE(mod, nullptr) << MikMod_strerror(MikMod_errno);
-    EXPECT_GE(mod->numpos, 5);
+    EXPECT_GE(mod->numpos, kSongPositionCount);
     EXPECT_GT(mod->numchn, 3);
     EXPECT_GT(mod->numins, 3);
     Player_Free(mod);
@@ -55,7 +56,7 @@ TEST(MusicModule, LoadsInLibxmp)
     ASSERT_EQ(xmp_load_module(ctx, const_cast<char*>(kModule.c_str())), 0);
     xmp_module_info info{};
     xmp_get_module_info(ctx, &info);
-    EXPECT_GE(info.mod->len, 5);
+    EXPECT_GE(info.mod->len, kSongPositionCount);
     EXPECT_GT(info.mod->chn, 3);
     xmp_release_module(ctx);
     xmp_free_context(ctx);
@@ -89,18 +90,19 @@ TEST_P(SongPosition, SoundsOrIsSilent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, SongPosition,
-                         ::testing::Values(PositionCase{0, true}, PositionCase{1, true}, PositionCase{2, true},
-                                           PositionCase{3, false}, PositionCase{4, true}),
+                         ::testing::Values(PositionCase{SONG_START, true}, PositionCase{SONG_THEME, true},
+                                           PositionCase{SONG_DEFEAT, true}, PositionCase{SONG_SILENCE, false},
+                                           PositionCase{SONG_VICTORY, true}),
                          [](const ::testing::TestParamInfo<PositionCase>& info) {
                              return "Position" + std::to_string(info.param.position);
                          });
 
-// Switching the sound off jumps to position 3 while the theme plays: the
-// music must stop there and then, not ring on.
+// Switching the sound off jumps to the silent position while the theme
+// plays: the music must stop there and then, not ring on.
 TEST(SongPositionJump, SilenceCutsAPlayingTheme)
 {
     probe::Render r;
-    ASSERT_TRUE(probe::RenderModule(kModule, 1, 5.0f, r, 128, 3, 2.0f));
+    ASSERT_TRUE(probe::RenderModule(kModule, SONG_THEME, 5.0f, r, 128, SONG_SILENCE, 2.0f));
     const float jumpAt = r.secondsPerStep * std::ceil(2.0f / r.secondsPerStep);
     EXPECT_GT(probe::Rms(r.pcm, 0, jumpAt), kAudibleRms);
     EXPECT_LT(probe::Peak(r.pcm, jumpAt + 0.05f, 5.0f), kSilent);
@@ -150,17 +152,18 @@ TEST_P(EndTheme, LoopsOnItselfInLibxmp)
     xmp_free_context(ctx);
 }
 
-INSTANTIATE_TEST_SUITE_P(DefeatAndVictory, EndTheme, ::testing::Values(2, 4),
+INSTANTIATE_TEST_SUITE_P(DefeatAndVictory, EndTheme, ::testing::Values(SONG_DEFEAT, SONG_VICTORY),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == 2 ? std::string("Defeat") : std::string("Victory");
+                             return info.param == SONG_DEFEAT ? std::string("Defeat") : std::string("Victory");
                          });
 
-// From the start (0) and from the in-game entry (1) the main theme plays
-// through positions 5 and up and comes back to 1, never touching the end
-// themes or the silence, and lasts over a minute before it repeats.
+// From the start and from the in-game entry the main theme plays through
+// the positions after the game's own and comes back to its entry, never
+// touching the end themes or the silence, and lasts over a minute before it
+// repeats.
 TEST(MainTheme, RunsPastTheEndSectionsAndRepeatsAfterAMinute)
 {
-    for (int start : {0, 1}) {
+    for (int start : {SONG_START, SONG_THEME}) {
         probe::Render r;
         ASSERT_TRUE(probe::RenderModule(kModule, start, 200.0f, r));
         std::set<int> seen;
@@ -168,11 +171,11 @@ TEST(MainTheme, RunsPastTheEndSectionsAndRepeatsAfterAMinute)
         for (size_t i = 0; i < r.positions.size(); ++i) {
             const int p = r.positions[i];
             seen.insert(p);
-            ASSERT_TRUE(p < 2 || p > 4) << "reached position " << p << " from " << start;
-            if (p == 1 && (i == 0 || r.positions[i - 1] != 1))
+            ASSERT_TRUE(p < SONG_DEFEAT || p > SONG_VICTORY) << "reached position " << p << " from " << start;
+            if (p == SONG_THEME && (i == 0 || r.positions[i - 1] != SONG_THEME))
                 entriesToOne.push_back(static_cast<float>(i) * r.secondsPerStep);
         }
-        EXPECT_TRUE(seen.count(5) && seen.count(13)) << "from " << start;
+        EXPECT_TRUE(seen.count(kSongPositionCount) && seen.count(13)) << "from " << start;
         ASSERT_GE(entriesToOne.size(), 2u) << "from " << start;
         EXPECT_GE(entriesToOne[1] - entriesToOne[0], 60.0f) << "from " << start;
         for (float t = 0; t + 5.0f <= 200.0f; t += 5.0f)
@@ -186,10 +189,11 @@ TEST(MainTheme, RunsPastTheEndSectionsAndRepeatsAfterAMinute)
 TEST(MusicLevels, MusicAndEffectsBalanceAtTheGameVolumes)
 {
     probe::Render music;
-    ASSERT_TRUE(probe::RenderModule(kModule, 1, 20.0f, music, 20));
+    ASSERT_TRUE(probe::RenderModule(kModule, SONG_THEME, 20.0f, music, 20));
     const float musicRms = probe::Rms(music.pcm);
     EXPECT_GT(musicRms, 0.005f);
-    for (const char* file : {"hit.wav", "choose_target.wav", "sunk_own_frigate.wav"}) {
+    for (const char* file : {kSampleFiles[SAMPLE_HIT], kSampleFiles[SAMPLE_CHOOSE_TARGET],
+                             kSampleFiles[SAMPLE_SUNK_OWN_FRIGATE]}) {
         probe::Pcm fx;
         ASSERT_TRUE(probe::RenderSample(probe::AudioPath(file), 64, 20, 4.0f, fx)) << file;
         probe::Pcm src;

@@ -1,8 +1,9 @@
-// The 18 generated effects: each loads in libmikmod and in sox, has the
+// The generated effects, one for each of the game's sample slots: each loads in libmikmod and in sox, has the
 // game's format, fits the wait the battle gives it, is audible and never
 // clips.
 #include "AudioProbe.h"
 #include "audio/wav_check.h"
+#include "audio/sound_ids.h"
 
 #include <gtest/gtest.h>
 #include <mikmod.h>
@@ -16,35 +17,37 @@
 namespace {
 
 struct Effect {
-    const char* file;
+    int slot;
     float minSeconds;
     float maxSeconds;
+    const char* file() const { return kSampleFiles[slot]; }
 };
 
-void PrintTo(const Effect& e, std::ostream* os) { *os << e.file; }
+void PrintTo(const Effect& e, std::ostream* os) { *os << e.file(); }
 
 // Longest lengths: the battle's wait on each sound, since only two effects
 // sound at once.
 const Effect kEffects[] = {
-    {"bip.wav", 0.02f, 0.3f},
-    {"choose_target.wav", 0.4f, 1.0f},
-    {"destroyed_fleet.wav", 0.8f, 3.0f},
-    {"destroyed_own_fleet.wav", 0.8f, 3.0f},
-    {"hit.wav", 3.0f, 4.0f},
-    {"fire.wav", 0.3f, 1.5f},
-    {"noise.wav", 0.1f, 0.5f},
-    {"splash.wav", 3.0f, 4.0f},
-    {"sunk_enemy_aircraftcarrier.wav", 0.8f, 2.0f},
-    {"sunk_enemy_battleship.wav", 0.8f, 2.0f},
-    {"sunk_enemy_frigate.wav", 0.8f, 2.0f},
-    {"sunk_enemy_minsweeper.wav", 0.8f, 2.0f},
-    {"sunk_enemy_sub.wav", 0.8f, 2.0f},
-    {"sunk_own_aircraftcarrier.wav", 0.8f, 4.0f},
-    {"sunk_own_battleship.wav", 0.8f, 4.0f},
-    {"sunk_own_frigate.wav", 0.8f, 4.0f},
-    {"sunk_own_minesweeper.wav", 0.8f, 4.0f},
-    {"sunk_own_sub.wav", 0.8f, 4.0f},
+    {SAMPLE_CLICK, 0.02f, 0.3f},
+    {SAMPLE_CHOOSE_TARGET, 0.4f, 1.0f},
+    {SAMPLE_DESTROYED_FLEET, 0.8f, 3.0f},
+    {SAMPLE_DESTROYED_OWN_FLEET, 0.8f, 3.0f},
+    {SAMPLE_HIT, 3.0f, 4.0f},
+    {SAMPLE_FIRE, 0.3f, 1.5f},
+    {SAMPLE_NOISE, 0.1f, 0.5f},
+    {SAMPLE_SPLASH, 3.0f, 4.0f},
+    {SAMPLE_SUNK_ENEMY_CARRIER, 0.8f, 2.0f},
+    {SAMPLE_SUNK_ENEMY_BATTLESHIP, 0.8f, 2.0f},
+    {SAMPLE_SUNK_ENEMY_FRIGATE, 0.8f, 2.0f},
+    {SAMPLE_SUNK_ENEMY_MINESWEEPER, 0.8f, 2.0f},
+    {SAMPLE_SUNK_ENEMY_SUBMARINE, 0.8f, 2.0f},
+    {SAMPLE_SUNK_OWN_CARRIER, 0.8f, 4.0f},
+    {SAMPLE_SUNK_OWN_BATTLESHIP, 0.8f, 4.0f},
+    {SAMPLE_SUNK_OWN_FRIGATE, 0.8f, 4.0f},
+    {SAMPLE_SUNK_OWN_MINESWEEPER, 0.8f, 4.0f},
+    {SAMPLE_SUNK_OWN_SUBMARINE, 0.8f, 4.0f},
 };
+static_assert(std::size(kEffects) == kSampleCount, "every sample slot has its effect file");
 
 std::string Sox(const std::vector<std::string>& args)
 {
@@ -69,7 +72,7 @@ class EffectFile : public ::testing::TestWithParam<Effect> {};
 
 TEST_P(EffectFile, SoxSeesTheGameFormatAndLength)
 {
-    const std::string path = probe::AudioPath(GetParam().file);
+    const std::string path = probe::AudioPath(GetParam().file());
     EXPECT_EQ(std::atoi(Sox({"--i", "-r", path}).c_str()), 22050);
     EXPECT_EQ(std::atoi(Sox({"--i", "-c", path}).c_str()), 1);
     const double seconds = std::strtod(Sox({"--i", "-D", path}).c_str(), nullptr);
@@ -79,7 +82,7 @@ TEST_P(EffectFile, SoxSeesTheGameFormatAndLength)
 
 TEST_P(EffectFile, PassesTheGamesWavCheck)
 {
-    std::ifstream in(probe::AudioPath(GetParam().file), std::ios::binary);
+    std::ifstream in(probe::AudioPath(GetParam().file()), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_STREQ(WavFaultName(CheckWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())),
                  WavFaultName(WavFault::kNone));
@@ -87,7 +90,7 @@ TEST_P(EffectFile, PassesTheGamesWavCheck)
 
 TEST_P(EffectFile, IsAudibleAndNeverClips)
 {
-    const std::string report = Sox({probe::AudioPath(GetParam().file), "-n", "stat"});
+    const std::string report = Sox({probe::AudioPath(GetParam().file()), "-n", "stat"});
     const double peak = StatFigure(report, "Maximum amplitude");
     const double rms = StatFigure(report, "RMS     amplitude");
     // Normalised close to full scale so that no effect drowns another...
@@ -102,7 +105,7 @@ TEST_P(EffectFile, IsAudibleAndNeverClips)
 TEST_P(EffectFile, HasNoStepOrClick)
 {
     probe::Pcm pcm;
-    ASSERT_TRUE(probe::ReadWav(probe::AudioPath(GetParam().file), pcm));
+    ASSERT_TRUE(probe::ReadWav(probe::AudioPath(GetParam().file()), pcm));
     const std::vector<float> steps = probe::FindClicks(pcm, 0.005f);
     EXPECT_TRUE(steps.empty()) << steps.size() << " steps, the first at " << steps.front() << " s";
 }
@@ -115,8 +118,8 @@ TEST_P(EffectFile, LoadsInTheModulePlayer)
     md_mixfreq = 22050;
     ASSERT_EQ(MikMod_Init(""), 0) << MikMod_strerror(MikMod_errno);
     probe::Pcm pcm;
-    ASSERT_TRUE(probe::ReadWav(probe::AudioPath(GetParam().file), pcm));
-    SAMPLE* s = Sample_Load(probe::AudioPath(GetParam().file).c_str());
+    ASSERT_TRUE(probe::ReadWav(probe::AudioPath(GetParam().file()), pcm));
+    SAMPLE* s = Sample_Load(probe::AudioPath(GetParam().file()).c_str());
     ASSERT_NE(s, nullptr) << MikMod_strerror(MikMod_errno);
     EXPECT_EQ(s->speed, 22050u);
     EXPECT_EQ(s->length, pcm.samples.size());
@@ -126,7 +129,7 @@ TEST_P(EffectFile, LoadsInTheModulePlayer)
 
 INSTANTIATE_TEST_SUITE_P(EveryEffect, EffectFile, ::testing::ValuesIn(kEffects),
                          [](const ::testing::TestParamInfo<Effect>& info) {
-                             std::string name = info.param.file;
+                             std::string name = info.param.file();
                              name = name.substr(0, name.find('.'));
                              return name;
                          });
@@ -168,10 +171,10 @@ TEST(EffectLevels, AudibleAtTheGameVolumes)
 {
     for (const Effect& e : kEffects) {
         probe::Pcm pcm;
-        const int sampleVolume = std::string(e.file) == "bip.wav" ? 20 : 64;
-        ASSERT_TRUE(probe::RenderSample(probe::AudioPath(e.file), sampleVolume, 20, e.maxSeconds + 0.5f, pcm))
-            << e.file;
-        EXPECT_GT(probe::Peak(pcm), 0.02f) << e.file;
+        const int sampleVolume = e.slot == SAMPLE_CLICK ? 20 : 64;
+        ASSERT_TRUE(probe::RenderSample(probe::AudioPath(e.file()), sampleVolume, 20, e.maxSeconds + 0.5f, pcm))
+            << e.file();
+        EXPECT_GT(probe::Peak(pcm), 0.02f) << e.file();
     }
 }
 

@@ -17,7 +17,4 @@ void DrawScreens(const Layout& L, ImageSet& out);
 void DrawSprites(const Layout& L, ImageSet& out);
 void DrawIcons(const Layout& L, Image& big, Image& small);
 
-// Screens composed from the pictures the way the game draws them.
-int WritePreviews(const Layout& L, const ImageSet& art, const std::string& dir);
-
 } // namespace artgen

@@ -1,6 +1,7 @@
 #include "Fonts.h"
 
 #include "Art.h"
+#include "gfx/font_sets.h"
 
 #include <cairo-ft.h>
 #include <ft2build.h>
@@ -15,12 +16,22 @@
 
 namespace artgen {
 
-const std::u32string kSetSmall =
-    U" ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.!?*[]()@#,:/\\=%<>-+0123456789";
-const std::u32string kSetBig =
-    U" ABCDEFGHIJKLMNOPQRSTUVWXYZabcefghijklmnopqrstuvwxyz.!?*[](){}@#,:/\\\u00B4`=%<>-+0123456789";
-const std::u32string kSetCongratulations = U"congratulis";
-const std::u32string kSetGameOver = U"gameovr";
+namespace {
+
+// The game's sets hold one UTF-16 unit per character, so each unit widens to its code point.
+std::u32string Widen(const char16_t* set)
+{
+    std::u32string out;
+    for (; *set; ++set) out.push_back(*set);
+    return out;
+}
+
+} // namespace
+
+const std::u32string kSetSmall = Widen(kSmallFontSet);
+const std::u32string kSetBig = Widen(kBigFontSet);
+const std::u32string kSetCongratulations = Widen(kCongratulationsFontSet);
+const std::u32string kSetGameOver = Widen(kGameOverFontSet);
 
 namespace {
 
@@ -212,14 +223,14 @@ void DrawFonts(const Layout&, ImageSet& out)
             size_t end = p.find('\n', start);
             if (end == std::string::npos) end = p.size();
             int w = HelpLineWidth(small, p.substr(start, end - start), first);
-            if (w > kHelpBox.r - kHelpBox.l) {
+            if (w > kHelpBox.right - kHelpBox.left) {
                 std::fprintf(stderr, "artgen: help line \"%s\" is %d pixels wide\n", p.substr(start, end - start).c_str(), w);
                 std::exit(1);
             }
             ++lines;
             start = end + 1;
         }
-        if (kHelpBox.t + lines * small.img.h > kHelpCounterY) {
+        if (kHelpBox.top + lines * small.img.h > kHelpCounterY) {
             std::fprintf(stderr, "artgen: help page runs into the counter\n");
             std::exit(1);
         }

@@ -143,10 +143,12 @@ Layout MakeLayout()
     };
     // Main menu: each item's box covers the rows and columns the menu takes its taps in,
     // reaching left only as far as RESUME's text, the widest, needs (it starts at x 78).
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kMenuItemCount; ++i) {
         int y = kMenuTextY[i];
-        L.menuItems[i].hit = {kMenuTapL, y + kMenuTapTop, kMenuTapR, y + kMenuTapBottom};
-        L.menuItems[i].box = {kMenuTapL - 3, y - 2, kMenuTapR + 2, y + kMenuTapBottom + 1};
+        // The tap area's last column and row are inside it; a Rect ends just outside.
+        const int tapR = kMenuTapLastColumn + 1, tapBottom = kMenuTapLastRow + 1;
+        L.menuItems[i].hit = {kMenuTapFirstColumn, y + kMenuTapFirstRow, tapR, y + tapBottom};
+        L.menuItems[i].box = {kMenuTapFirstColumn - 3, y - 2, tapR + 2, y + tapBottom + 1};
     }
     L.menuGlass = {70, 138, 158, 260};
     // decoration in the instrument column right of the items
@@ -307,8 +309,8 @@ std::string CheckLayout(const Layout& L)
                hit.l - drawn.l <= kButtonSlack && hit.t - drawn.t <= kButtonSlack && drawn.r - hit.r <= kButtonSlack &&
                drawn.b - hit.b <= kButtonSlack;
     };
-    const char* names[4] = {"PLAY", "RESUME", "HELP", "EXIT"};
-    for (int i = 0; i < 4; ++i) {
+    const char* names[kMenuItemCount] = {"PLAY", "RESUME", "HELP", "EXIT"};
+    for (int i = 0; i < kMenuItemCount; ++i) {
         const MenuItemPlace& m = L.menuItems[i];
         if (!agrees(m.box, m.hit)) return Fault("menu item %s: its box and its tap area disagree", names[i]);
         if (!Inside(m.box, L.menuGlass)) return Fault("menu item %s: its box leaves the console glass", names[i]);

@@ -3,6 +3,8 @@
 // Tidewar.ini is written from it, so the two cannot disagree.
 #pragma once
 
+#include "gfx/screen_places.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,26 +17,14 @@ constexpr int kScreenW = 240, kScreenH = 320, kBpp = 16;
 constexpr int kFields = 12;          // playground columns and rows
 constexpr int kShipFrames = 12;      // one end-on view per playground column
 
-// Positions fixed in the game's code; the art is drawn around them.
-constexpr int kSweepX = 3, kSweepY = 3;
-constexpr int kHarbourX = 50, kHarbourY = 7;
-constexpr int kSeaX = 8, kSeaY = 156;
-constexpr int kTickerY = 275;        // the status line; its band is rows 270..289
-constexpr int kMenuTextX = 105;
-constexpr int kMenuTextY[4] = {145, 175, 205, 235};
-// The menu takes a tap at 80 < x < 150 on an item's rows y + 1 to y + 14.
-constexpr int kMenuTapL = 81, kMenuTapR = 150, kMenuTapTop = 1, kMenuTapBottom = 15;
+// The places fixed in the game's code (the sweep, the harbour, the sea, the ticker, the menu items,
+// the hourglass, the help box) are the game's own, in gfx/screen_places.h; the art is drawn around them.
+
 // A button's drawn face may stand out of its tap area by no more than this.
 constexpr int kButtonSlack = 3;
-constexpr Rect kHourglass{114, 145, 140, 180};
-constexpr Rect kHelpBox{25, 25, 210, 260};
-constexpr int kHelpCounterX = 128, kHelpCounterY = 270;
-constexpr int kWinShipY = 69, kLoseShipX = 0, kLoseShipY = 39;
 
 // The drawing scale of a ship on playground row r, in per cent, as the game computes it.
 constexpr int RowScale(int r) { return unsigned(r) * 69u / 26u + 38u; }
-// Dot and aim-marker position on the radar, a 10.4-pixel pitch from the grid corner.
-constexpr int DotOffset(int i) { return 5 + 10 * i + (2 * i) / 5; }
 
 struct StripPlace {
     std::string key;   // settings key prefix; "_x", "_y", "_n" follow
@@ -83,7 +73,7 @@ struct Layout {
     int harbourPierY = 0;           // top of the middle pier, in the harbour picture
     Rect damage;                    // ingame_damage.png (0,0)-size
 
-    MenuItemPlace menuItems[4];     // PLAY, RESUME, HELP, EXIT
+    MenuItemPlace menuItems[kMenuItemCount];   // PLAY, RESUME, HELP, EXIT
     Rect menuGlass;                 // the console glass the items stand on
     Rect fleetPanel;                // the fleet status panel of the battle screen
 

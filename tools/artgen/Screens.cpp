@@ -139,9 +139,10 @@ void FleetPanel(cairo_t* cr, const Layout& L)
 
 void BottomBar(cairo_t* cr, const Layout& L)
 {
-    // ticker glass and the button bay
-    Screen(cr, 5, 271, 230, 19, 3, 0x07202e);
-    SteelPanel(cr, 0, 290, kScreenW, 30, 0, 91, 0.75);
+    // ticker glass, between the ends of the band the game draws the background over again, and
+    // the button bay below the band
+    Screen(cr, kTickerEdge, kTickerTop + 1, kScreenW - 2 * kTickerEdge, kTickerBottom - kTickerTop - 1, 3, 0x07202e);
+    SteelPanel(cr, 0, kTickerBottom, kScreenW, kScreenH - kTickerBottom, 0, 91, 0.75);
     for (const char* k : {"ingamemenu_animation_button", "ingamesound_animation_button"}) {
         Rect r = L.Strip(k).Hit();
         RoundedRect(cr, r.l - 2, r.t - 2, r.r - r.l + 4, r.b - r.t + 4, 5);
@@ -521,7 +522,8 @@ Image MainMenu(const Layout& L)
 // the game loads, and stays on the title after, is part of the emblem.
 void Chronometer(cairo_t* cr)
 {
-    double cx = (kHourglass.l + kHourglass.r) / 2.0, cy = (kHourglass.t + kHourglass.b) / 2.0;
+    double cx = (kHourglassRect.left + kHourglassRect.right) / 2.0;
+    double cy = (kHourglassRect.top + kHourglassRect.bottom) / 2.0;
     const double rCase = 26, rDial = 22;
     // the rules, each ending in a star
     for (int side : {-1, 1}) {
@@ -621,20 +623,20 @@ Image Help(const Layout& L)
     Canvas c(kScreenW, kScreenH);
     cairo_t* cr = c.cr;
     DeckPlating(cr, kScreenW, kScreenH, 71);
-    BrassPlate(cr, kHelpBox.l - 12, kHelpBox.t - 12, kHelpBox.r - kHelpBox.l + 26, 242, 7);
-    Screen(cr, kHelpBox.l - 8, kHelpBox.t - 8, kHelpBox.r - kHelpBox.l + 18, 234, 5, 0x0d2a44);
+    BrassPlate(cr, kHelpBox.left - 12, kHelpBox.top - 12, kHelpBox.right - kHelpBox.left + 26, 242, 7);
+    Screen(cr, kHelpBox.left - 8, kHelpBox.top - 8, kHelpBox.right - kHelpBox.left + 18, 234, 5, 0x0d2a44);
     // chart lines under the text
     cairo_save(cr);
-    cairo_rectangle(cr, kHelpBox.l - 8, kHelpBox.t - 8, kHelpBox.r - kHelpBox.l + 18, 234);
+    cairo_rectangle(cr, kHelpBox.left - 8, kHelpBox.top - 8, kHelpBox.right - kHelpBox.left + 18, 234);
     cairo_clip(cr);
-    for (double x = kHelpBox.l; x < kHelpBox.r + 10; x += 20) {
+    for (double x = kHelpBox.left; x < kHelpBox.right + 10; x += 20) {
         SetRgb(cr, 0x6fa8d8, 0.08);
-        cairo_rectangle(cr, x, kHelpBox.t - 8, 1, 234);
+        cairo_rectangle(cr, x, kHelpBox.top - 8, 1, 234);
         cairo_fill(cr);
     }
-    for (double y = kHelpBox.t; y < kHelpBox.t + 230; y += 20) {
+    for (double y = kHelpBox.top; y < kHelpBox.top + 230; y += 20) {
         SetRgb(cr, 0x6fa8d8, 0.08);
-        cairo_rectangle(cr, kHelpBox.l - 8, y, kHelpBox.r - kHelpBox.l + 18, 1);
+        cairo_rectangle(cr, kHelpBox.left - 8, y, kHelpBox.right - kHelpBox.left + 18, 1);
         cairo_fill(cr);
     }
     // compass rose, faint, in the lower right of the chart

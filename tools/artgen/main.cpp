@@ -1,5 +1,7 @@
-// artgen --data DIR [--icons DIR] | --preview DIR
-// Draws every picture of the game and writes Tidewar.ini, or composes preview screens.
+// artgen --data DIR [--icons DIR]
+// Draws every picture of the game and writes Tidewar.ini into DIR, and the desktop icons into the
+// icons folder when one is given. Any other argument is refused with the usage line, before anything
+// is drawn or written: a mistyped option must not pass for a finished build of the art.
 #include "Art.h"
 #include "Layout.h"
 
@@ -10,6 +12,8 @@
 using namespace artgen;
 
 namespace {
+
+const char* const kUsage = "usage: artgen --data DIR [--icons DIR]\n";
 
 ImageSet DrawAll(const Layout& L)
 {
@@ -25,14 +29,20 @@ ImageSet DrawAll(const Layout& L)
 
 int main(int argc, char** argv)
 {
-    std::string data, icons, preview;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--data")) data = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--icons")) icons = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--preview")) preview = argv[i + 1];
+    std::string data, icons;
+    for (int i = 1; i < argc; ++i) {
+        std::string* folder = nullptr;
+        if (!std::strcmp(argv[i], "--data")) folder = &data;
+        else if (!std::strcmp(argv[i], "--icons")) folder = &icons;
+        if (!folder || i + 1 >= argc) {
+            std::fprintf(stderr, "artgen: %s %s\n", folder ? "no folder after" : "unknown argument", argv[i]);
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+        *folder = argv[++i];
     }
-    if (data.empty() && preview.empty()) {
-        std::fprintf(stderr, "usage: artgen --data DIR [--icons DIR] | --preview DIR\n");
+    if (data.empty()) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     Layout L = MakeLayout();
@@ -42,7 +52,6 @@ int main(int argc, char** argv)
         return 1;
     }
     ImageSet art = DrawAll(L);
-    if (!preview.empty()) return WritePreviews(L, art, preview);
 
     for (auto& [name, img] : art) {
         if (!WritePng(img, data + "/" + name)) {

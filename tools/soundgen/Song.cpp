@@ -320,7 +320,7 @@ XmPattern Intro(const std::vector<XmInstrument>& ins)
     s.Drum(CH_TAMBOURINE, INS_TAMBOURINE, "................................x.x.x.x.x.x.x.x.x.x.x.x.x.x.x.x.");
     s.Tempo(kThemeSpeed, kThemeBpm);
     s.CleanStart();
-    s.JumpTo(POS_THEME);
+    s.JumpTo(SONG_THEME);
     return s.pattern;
 }
 
@@ -380,7 +380,7 @@ XmPattern Defeat(const std::vector<XmInstrument>& ins)
                                 "............gogo", 58);
     s.Tempo(6, 72);
     s.CleanStart();
-    s.JumpTo(POS_DEFEAT);
+    s.JumpTo(SONG_DEFEAT);
     return s.pattern;
 }
 
@@ -396,7 +396,7 @@ XmPattern Silence(const std::vector<XmInstrument>& ins)
         c.effect = XM_FX_SET_VOLUME;
         c.param = 0;
     }
-    s.JumpTo(POS_SILENCE);
+    s.JumpTo(SONG_SILENCE);
     return s.pattern;
 }
 
@@ -420,7 +420,7 @@ XmPattern Victory(const std::vector<XmInstrument>& ins)
     s.Drum(CH_SNARE, INS_SNARE, snare.c_str());
     s.Tempo(6, 125);
     s.CleanStart();
-    s.JumpTo(POS_VICTORY);
+    s.JumpTo(SONG_VICTORY);
     return s.pattern;
 }
 
@@ -434,7 +434,7 @@ int ComposeSong(XmModule& m)
     m.channels = CH_COUNT;
     m.speed = kThemeSpeed;
     m.bpm = kThemeBpm;
-    m.restart = POS_THEME;
+    m.restart = SONG_THEME;
     m.instruments = MakeInstruments();
     const std::vector<XmInstrument>& ins = m.instruments;
 
@@ -455,7 +455,7 @@ int ComposeSong(XmModule& m)
         CSection s(ins, 4);
         s.pattern = p;
         s.CleanStart();
-        s.JumpTo(POS_THEME_MORE);
+        s.JumpTo(SONG_THEME_MORE);
         m.patterns.push_back(s.pattern);
     }
     m.patterns.push_back(Defeat(ins));
@@ -473,7 +473,7 @@ int ComposeSong(XmModule& m)
     {
         CSection s(ins, 4);
         s.pattern = Chorus(ins, kChorus2, kChorus2Chords, true, fillBig);
-        s.JumpTo(POS_THEME);
+        s.JumpTo(SONG_THEME);
         m.patterns.push_back(s.pattern);
     }
 

@@ -3,19 +3,13 @@
 #pragma once
 
 #include "XmWriter.h"
+#include "audio/sound_ids.h"
 
 namespace soundgen {
 
-// Song positions the game jumps to. Positions 1 to 4 are fixed by the
-// game; the main theme therefore carries on at position 5.
-enum SongPosition : uint8_t {
-    POS_START = 0,        // the call to quarters, leading into the theme
-    POS_THEME = 1,        // the shanty's first verse: start of the loop
-    POS_DEFEAT = 2,       // the lament, looping on itself
-    POS_SILENCE = 3,      // every voice cut
-    POS_VICTORY = 4,      // the fanfare, looping on itself
-    POS_THEME_MORE = 5,   // the rest of the shanty
-};
+// The song positions the game jumps to (SONG_START ... SONG_VICTORY) come
+// first; the rest of the shanty carries on after them.
+constexpr int SONG_THEME_MORE = kSongPositionCount;
 
 // Composes the module. 0 = success; fails only on a mistake in the score
 // (a bar that does not add up), reported on stderr.

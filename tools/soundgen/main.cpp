@@ -1,5 +1,7 @@
-// tidewar-soundgen: writes the game's 18 sound effects and its music module
+// tidewar-soundgen: writes the game's sound effects (one for each sample slot) and its music module
 // into one folder. Usage: tidewar-soundgen OUTPUT_DIR [--espeak PROGRAM] [--verbose]
+// Any other argument is refused with the usage line before anything is
+// written: a mistyped option must not pass for a finished build of the sound.
 //
 // Everything is computed from fixed seeds and a fixed score, so every build
 // writes the same files; the spoken lines depend only on the installed
@@ -9,6 +11,7 @@
 #include "Speech.h"
 #include "WavFile.h"
 #include "XmWriter.h"
+#include "audio/sound_ids.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,20 +24,22 @@ namespace {
 // Each spoken line fits the wait the battle gives it, so that no more than
 // the two effect voices are ever wanted at once.
 const SpeechLine kLines[] = {
-    {"choose_target.wav", "Choose your target.", 1.0f},
-    {"destroyed_fleet.wav", "Enemy fleet destroyed!", 3.0f},
-    {"destroyed_own_fleet.wav", "Our fleet has been destroyed.", 3.0f},
-    {"sunk_enemy_aircraftcarrier.wav", "You sunk the enemy aircraft carrier!", 2.0f},
-    {"sunk_enemy_battleship.wav", "You sunk the enemy battleship!", 2.0f},
-    {"sunk_enemy_frigate.wav", "You sunk the enemy frigate!", 2.0f},
-    {"sunk_enemy_minsweeper.wav", "You sunk the enemy minesweeper!", 2.0f},
-    {"sunk_enemy_sub.wav", "You sunk the enemy submarine!", 2.0f},
-    {"sunk_own_aircraftcarrier.wav", "Your aircraft carrier has been destroyed.", 4.0f},
-    {"sunk_own_battleship.wav", "Your battleship has been destroyed.", 4.0f},
-    {"sunk_own_frigate.wav", "Your frigate has been destroyed.", 4.0f},
-    {"sunk_own_minesweeper.wav", "Your minesweeper has been destroyed.", 4.0f},
-    {"sunk_own_sub.wav", "Your submarine has been destroyed.", 4.0f},
+    {kSampleFiles[SAMPLE_CHOOSE_TARGET], "Choose your target.", 1.0f},
+    {kSampleFiles[SAMPLE_DESTROYED_FLEET], "Enemy fleet destroyed!", 3.0f},
+    {kSampleFiles[SAMPLE_DESTROYED_OWN_FLEET], "Our fleet has been destroyed.", 3.0f},
+    {kSampleFiles[SAMPLE_SUNK_ENEMY_CARRIER], "You sunk the enemy aircraft carrier!", 2.0f},
+    {kSampleFiles[SAMPLE_SUNK_ENEMY_BATTLESHIP], "You sunk the enemy battleship!", 2.0f},
+    {kSampleFiles[SAMPLE_SUNK_ENEMY_FRIGATE], "You sunk the enemy frigate!", 2.0f},
+    {kSampleFiles[SAMPLE_SUNK_ENEMY_MINESWEEPER], "You sunk the enemy minesweeper!", 2.0f},
+    {kSampleFiles[SAMPLE_SUNK_ENEMY_SUBMARINE], "You sunk the enemy submarine!", 2.0f},
+    {kSampleFiles[SAMPLE_SUNK_OWN_CARRIER], "Your aircraft carrier has been destroyed.", 4.0f},
+    {kSampleFiles[SAMPLE_SUNK_OWN_BATTLESHIP], "Your battleship has been destroyed.", 4.0f},
+    {kSampleFiles[SAMPLE_SUNK_OWN_FRIGATE], "Your frigate has been destroyed.", 4.0f},
+    {kSampleFiles[SAMPLE_SUNK_OWN_MINESWEEPER], "Your minesweeper has been destroyed.", 4.0f},
+    {kSampleFiles[SAMPLE_SUNK_OWN_SUBMARINE], "Your submarine has been destroyed.", 4.0f},
 };
+
+const char* const kUsage = "usage: %s OUTPUT_DIR [--espeak PROGRAM] [--verbose]\n";
 
 int Save(const std::string& dir, const char* name, const Signal& s)
 {
@@ -50,26 +55,33 @@ int Save(const std::string& dir, const char* name, const Signal& s)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR [--espeak PROGRAM] [--verbose]\n", argv[0]);
+    // The folder comes first; an option in its place is a mistake, not a folder's name.
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, kUsage, argv[0]);
         return 2;
     }
     const std::string dir = argv[1];
     std::string espeak;
     bool verbose = false;
     for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--espeak") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--espeak") == 0 && i + 1 < argc) {
             espeak = argv[++i];
-        else if (std::strcmp(argv[i], "--verbose") == 0)
+        } else if (std::strcmp(argv[i], "--verbose") == 0) {
             verbose = true;
+        } else {
+            std::fprintf(stderr, "soundgen: %s %s\n",
+                         std::strcmp(argv[i], "--espeak") == 0 ? "no program after" : "unknown argument", argv[i]);
+            std::fprintf(stderr, kUsage, argv[0]);
+            return 2;
+        }
     }
 
     int failures = 0;
-    failures += Save(dir, "bip.wav", MakeBip());
-    failures += Save(dir, "fire.wav", MakeFire());
-    failures += Save(dir, "hit.wav", MakeHit());
-    failures += Save(dir, "splash.wav", MakeSplash());
-    failures += Save(dir, "noise.wav", MakeRadioNoise());
+    failures += Save(dir, kSampleFiles[SAMPLE_CLICK], MakeBip());
+    failures += Save(dir, kSampleFiles[SAMPLE_FIRE], MakeFire());
+    failures += Save(dir, kSampleFiles[SAMPLE_HIT], MakeHit());
+    failures += Save(dir, kSampleFiles[SAMPLE_SPLASH], MakeSplash());
+    failures += Save(dir, kSampleFiles[SAMPLE_NOISE], MakeRadioNoise());
 
     const CSpeaker speaker(espeak);
     for (const SpeechLine& line : kLines) {

@@ -1,0 +1,43 @@
+// Fixed places on the 240 x 320 screen: the game draws at them and the art generator draws the
+// pictures around them, so the two are read from here and cannot drift apart. (Every other place comes
+// from the settings file, which the art generator writes.) Plain values, no dependencies: the art
+// generator and the tests include it on their own.
+#pragma once
+
+// A rectangle on the screen; right and bottom lie just outside it.
+struct ScreenRect {
+  int left, top, right, bottom;
+};
+
+// The loading screen: the hourglass turns inside this rectangle, over the intro picture.
+constexpr ScreenRect kHourglassRect{114, 145, 140, 180};
+
+// The main menu's four items, PLAY, RESUME, HELP and EXIT, from the top: each text is centred on
+// kMenuTextX with its top at kMenuTextY. An item takes a tap from kMenuTapFirstColumn to
+// kMenuTapLastColumn and from kMenuTapFirstRow to kMenuTapLastRow below its text's top (inclusive).
+constexpr int kMenuItemCount = 4;
+constexpr int kMenuTextX = 105;
+constexpr int kMenuTextY[kMenuItemCount] = {145, 175, 205, 235};
+constexpr int kMenuTapFirstColumn = 81, kMenuTapLastColumn = 149;
+constexpr int kMenuTapFirstRow = 1, kMenuTapLastRow = 14;
+
+// The help screen: the page's text box and the top left of the page counter ("1/2").
+constexpr ScreenRect kHelpBox{25, 25, 210, 260};
+constexpr int kHelpCounterX = 128, kHelpCounterY = 270;
+
+// The placement and battle screens.
+constexpr int kSweepX = 3, kSweepY = 3;        // top left of the turning radar sweep
+constexpr int kHarbourX = 50, kHarbourY = 7;   // top left of the harbour picture (placement only)
+constexpr int kSeaX = 8, kSeaY = 156;          // top left of the animated sea
+// The ticker: its text's top, and the band of rows it scrolls in. The background is drawn again over
+// kTickerEdge columns at each end of the band, so the text comes and goes behind the frame.
+constexpr int kTickerTextY = 275;
+constexpr int kTickerTop = 270, kTickerBottom = 290;
+constexpr int kTickerEdge = 5;
+// A radar dot's (and the aim marker's) offset from the grid's corner for column or row i: a
+// 10.4-pixel pitch, rounded down.
+constexpr int RadarDotOffset(int i) { return 5 + 10 * i + (2 * i) / 5; }
+
+// The end screens' ships: the winner's sails in from the left at kWinShipY, the loser's stands still.
+constexpr int kWinShipY = 69;
+constexpr int kLoseShipX = 0, kLoseShipY = 39;

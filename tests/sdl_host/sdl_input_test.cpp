@@ -413,6 +413,52 @@ TEST_F(SdlInput, AQuickTriggerOrShoulderTapIsSeenPressFirst) {
   }
 }
 
+// A frame sees only the last stylus event before it: a move right behind the press would hide the press
+// from it. So while the pointer runs on, no move goes out until a frame has seen the press.
+TEST_F(SdlInput, APressWithTheStickPushedIsSeenByAFrameBeforeAnyMove) {
+  VirtualPad pad(PadFrame);
+  ASSERT_TRUE(pad.Ready()) << SDL_GetError();
+  ASSERT_TRUE(pad.SteerTo(20, 160));
+  pad.Stick(32767, 0);
+  EXPECT_TRUE(RunUntil([](const std::vector<MSG>&) { return ProbeGamepadPointer().x >= 30; }).empty());
+  pad.Trigger(true);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, UINT(WM_LBUTTONDOWN));
+  DispatchMessageW(&msg);
+  // The pointer goes on moving before the frame runs: at full speed, over the longest step it takes
+  // at once, some 24 pixels.
+  const int x = ProbeGamepadPointer().x;
+  Host().SleepMs(100);
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "message " << msg.message << " before the frame";
+  ASSERT_GE(ProbeGamepadPointer().x, x + 3) << "the pointer stopped";
+  // After the frame the move comes, and the pointer's way on with it.
+  const std::vector<MSG> after = StylusMessages(RunUntil([](const std::vector<MSG>& all) { return Has(all, WM_MOUSEMOVE); }));
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(after[0].message, UINT(WM_MOUSEMOVE));
+  EXPECT_GE(LogicalPoint(after[0]).x, x + 3);
+  pad.Stick(0, 0);
+  pad.Trigger(false);
+  EXPECT_TRUE(Has(RunUntil([](const std::vector<MSG>& all) { return Has(all, WM_LBUTTONUP); }), WM_LBUTTONUP));
+}
+
+// A pad pulled out with the trigger held lifts the stylus, and the pointer stops where it was.
+TEST_F(SdlInput, UnpluggingThePadWithTheTriggerHeldLiftsTheStylus) {
+  VirtualPad pad(PadFrame);
+  ASSERT_TRUE(pad.Ready()) << SDL_GetError();
+  pad.Trigger(true);
+  ASSERT_TRUE(Has(RunUntil([](const std::vector<MSG>& all) { return Has(all, WM_LBUTTONDOWN); }), WM_LBUTTONDOWN));
+  pad.Stick(-32768, 0);
+  pad.Unplug();
+  const std::vector<MSG> after = StylusMessages(RunUntil([](const std::vector<MSG>& all) { return Has(all, WM_LBUTTONUP); }));
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(after.back().message, UINT(WM_LBUTTONUP));
+  EXPECT_FALSE(ProbeGamepadPointer().stylusDown);
+  const GamepadPointerProbe stopped = ProbeGamepadPointer();
+  EXPECT_TRUE(Settle().empty());
+  EXPECT_EQ(ProbeGamepadPointer().x, stopped.x);
+}
+
 // The pointer is the host's, drawn over the window surface at the window's scale: the frame the game
 // presents, and the host's copy it restores the window from, never hold it. A moved pointer is drawn
 // again although the frame did not change, its old place shows the frame again, it is cut off at the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/sdl/gamepad_pointer.h"
 #include "platform/sdl/sdl_host_probe.h"
@@ -22,9 +23,15 @@ VirtualPad::VirtualPad(std::function<void()> runFrame) : frame(std::move(runFram
 
 VirtualPad::~VirtualPad() {
   if (index < 0) return;
-  SDL_JoystickDetachVirtual(index);
+  Unplug();
   frame();
   frame();
+}
+
+void VirtualPad::Unplug() {
+  if (index >= 0) SDL_JoystickDetachVirtual(index);
+  index = -1;
+  joystick = nullptr;
 }
 
 void VirtualPad::Axis(int axis, int value) {
@@ -51,8 +58,8 @@ bool VirtualPad::RunUntil(const std::function<bool()>& done, double seconds) {
   return true;
 }
 
-bool VirtualPad::SteerTo(int x, int y, double seconds) {
-  auto at = [&] { return ProbeGamepadPointer().x == x && ProbeGamepadPointer().y == y; };
+bool VirtualPad::SteerTo(int x, int y, int tolerance, double seconds) {
+  auto near = [&](const GamepadPointerProbe& p) { return std::abs(p.x - x) <= tolerance && std::abs(p.y - y) <= tolerance; };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   for (;;) {
     const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
@@ -60,7 +67,7 @@ bool VirtualPad::SteerTo(int x, int y, double seconds) {
         [&] {
           const GamepadPointerProbe p = ProbeGamepadPointer();
           const double ex = x - p.x, ey = y - p.y, distance = std::hypot(ex, ey);
-          if (distance == 0) return true;
+          if (near(p)) return true;
           // The speed that would close the distance in a tenth of a second, at most full speed; the push
           // that gives it, by the pointer's squared response beyond the dead zone.
           const double speed = std::min(CGamepadPointer::kFullSpeed, distance / 100.0);
@@ -74,8 +81,7 @@ bool VirtualPad::SteerTo(int x, int y, double seconds) {
     Stick(0, 0);
     // The push of the last frame may carry it one pixel on before the stick's rest arrives.
     frame();
-    frame();
-    if (at()) return true;
+    if (near(ProbeGamepadPointer())) return true;
     if (!reached || std::chrono::steady_clock::now() >= deadline) return false;
   }
 }

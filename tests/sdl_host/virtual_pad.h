@@ -15,6 +15,8 @@ class VirtualPad {
   VirtualPad& operator=(const VirtualPad&) = delete;
 
   bool Ready() const { return joystick != nullptr; }
+  // Pulled out as a player pulls out a cable, with no frame run after it.
+  void Unplug();
   void Axis(int axis, int value);
   void Button(int button, bool down);
   // A virtual controller's axes span the whole range, and its trigger rests at the bottom of it.
@@ -23,9 +25,10 @@ class VirtualPad {
 
   // Runs frames until `done` holds, for at most `seconds`; false when it never did.
   bool RunUntil(const std::function<bool()>& done, double seconds = 10);
-  // Steers the pointer onto the logical pixel (x, y), pushing less the nearer it is, and lets go of the
-  // stick there; false when it did not get there within `seconds`.
-  bool SteerTo(int x, int y, double seconds = 10);
+  // Steers the pointer onto the logical pixel (x, y), or within `tolerance` pixels of it in each
+  // direction, pushing less the nearer it is, and lets go of the stick there; false when it did not get
+  // there within `seconds`.
+  bool SteerTo(int x, int y, int tolerance = 0, double seconds = 10);
 
  private:
   std::function<void()> frame;

@@ -534,12 +534,25 @@ TEST_F(SdlInput, ThePointerIsDrawnOverTheWindowNeverIntoTheFrame) {
   EXPECT_NE(tip(p3), dusk);
   EXPECT_EQ(all(kLogicalW, p3.y, 8, 12, 0), 0) << "drawn on the border";
 
-  // The mouse moves: hidden, and the frame's own pixels are back where it stood.
+  // The mouse moves: hidden, and the frame's own pixels are back where it stood, from the next frame
+  // and from the host's copy alone when the window is exposed.
   Mouse(SDL_MOUSEMOTION, 5, 5);
   Drain(2);
   EXPECT_FALSE(ProbeGamepadPointer().visible);
   Host().Present(frame.data(), kLogicalW, kLogicalH, kLogicalW);
   EXPECT_EQ(all(0, 0, kLogicalW, kLogicalH, dusk), 0);
+  ASSERT_TRUE(pad.SteerTo(100, 200));
+  Host().Present(frame.data(), kLogicalW, kLogicalH, kLogicalW);
+  EXPECT_EQ(body(ProbeGamepadPointer()), 0xffffffu);
+  Mouse(SDL_MOUSEMOTION, 5, 5);
+  SDL_Event exposed = {};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(window);
+  SDL_PushEvent(&exposed);
+  Drain(2);
+  surface = SDL_GetWindowSurface(window);
+  EXPECT_EQ(all(0, 0, kLogicalW, kLogicalH, dusk), 0) << "the host's copy of the frame holds the pointer";
 }
 
 TEST_F(SdlInput, ClosingTheWindowEndsTheLoopThroughTheQuitMessage) {

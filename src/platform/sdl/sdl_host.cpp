@@ -328,6 +328,13 @@ class CSdlHost : public IHost {
       }
   }
 
+  // The player has taken up the mouse. Hidden at once, so that a redraw among the same events leaves it
+  // out too.
+  void HidePointer() {
+    pointer.Hide();
+    pointerVisible = false;
+  }
+
   // The pointer's logical pixel as a window point, as the mouse would give it there.
   LPARAM PointerParam() {
     int32_t x = pointer.X(), y = pointer.Y();
@@ -435,7 +442,7 @@ class CSdlHost : public IHost {
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
-        pointer.Hide();   // the player has taken up the mouse
+        HidePointer();
         if (e.button.button == SDL_BUTTON_LEFT && main) {
           buttonHeld = true;
           Emit(WM_LBUTTONDOWN, 0, MakePointParam(e.button.x, e.button.y));
@@ -448,7 +455,7 @@ class CSdlHost : public IHost {
         }
         break;
       case SDL_MOUSEMOTION:
-        pointer.Hide();
+        HidePointer();
         // A stylus only moves while it touches the screen.
         if (buttonHeld && main) Emit(WM_MOUSEMOVE, 0, MakePointParam(e.motion.x, e.motion.y));
         break;

@@ -1,11 +1,14 @@
 // SDL events become the window messages and virtual keys the game expects: keys, the mouse as the
-// stylus, game controller buttons and stick, full-screen keys swallowed, quick presses kept. And the
-// window: what it shows at any size a window system may give it, and the size it opens at. Every test
-// leaves the window as it found it, so the tests pass in any order within one process.
+// stylus, game controller buttons as the keys and its stick and trigger as a pointer and the stylus at
+// it, full-screen keys swallowed, quick presses kept. And the window: what it shows at any size a window
+// system may give it, the gamepad's pointer over the frame but never in it, and the size it opens at.
+// Every test leaves the window as it found it, so the tests pass in any order within one process.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,7 +18,9 @@
 
 #include "platform/gapi.h"
 #include "platform/host.h"
+#include "platform/sdl/sdl_host_probe.h"
 #include "platform/winsys.h"
+#include "virtual_pad.h"
 
 namespace {
 
@@ -41,6 +46,19 @@ SDL_Window* HostWindow() {
   for (Uint32 id = 1; id < 1000; ++id)
     if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
   return nullptr;
+}
+
+// Runs the message loop as the game does until the queue is empty, as many times as asked; each empty
+// queue is where a frame would run.
+std::vector<MSG> Drain(int frames = 1) {
+  g_received.clear();
+  MSG msg;
+  for (int f = 0; f < frames; ++f)
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) g_received.push_back(msg);
+      else DispatchMessageW(&msg);
+    }
+  return g_received;
 }
 
 class SdlInput : public ::testing::Test {
@@ -73,24 +91,12 @@ class SdlInput : public ::testing::Test {
     SDL_SetWindowMinimumSize(window, kLogicalW, kLogicalH);
     SDL_SetWindowSize(window, kLogicalW * kScale, kLogicalH * kScale);
     Mouse(SDL_MOUSEBUTTONUP, 0, 0);
+    Mouse(SDL_MOUSEMOTION, 0, 0);   // the gamepad's pointer hidden
     Drain(3);
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     EXPECT_EQ(w, kLogicalW * kScale) << "the window was not given back its size";
     EXPECT_EQ(h, kLogicalH * kScale);
-  }
-
-  // Runs the message loop as the game does until the queue is empty, as many times as asked; each
-  // empty queue is where a frame would run.
-  std::vector<MSG> Drain(int frames = 1) {
-    g_received.clear();
-    MSG msg;
-    for (int f = 0; f < frames; ++f)
-      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) g_received.push_back(msg);
-        else DispatchMessageW(&msg);
-      }
-    return g_received;
   }
 
   static void Key(SDL_Keycode key, bool down, Uint16 mod = 0) {
@@ -115,7 +121,71 @@ class SdlInput : public ::testing::Test {
     }
     SDL_PushEvent(&e);
   }
+
+  // Runs the message loop with a little real time between frames until `done` holds for what has been
+  // received so far, or for at most `seconds`; returns everything received. The gamepad's pointer moves
+  // by the clock, so a test waits for what it expects rather than for a length of time.
+  template <class Done>
+  static std::vector<MSG> RunUntil(Done done, double seconds = 10) {
+    std::vector<MSG> all;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done(all) && std::chrono::steady_clock::now() < deadline) {
+      Host().SleepMs(5);
+      const std::vector<MSG> got = Drain(1);
+      all.insert(all.end(), got.begin(), got.end());
+    }
+    return all;
+  }
+
+  // Runs the loop until the gamepad's pointer has stood still and no message has come for a few frames;
+  // returns what came meanwhile.
+  static std::vector<MSG> Settle() {
+    int still = 0;
+    size_t before = 0;
+    GamepadPointerProbe last = ProbeGamepadPointer();
+    return RunUntil([&](const std::vector<MSG>& all) {
+      const GamepadPointerProbe now = ProbeGamepadPointer();
+      still = now.x == last.x && now.y == last.y && all.size() == before ? still + 1 : 0;
+      last = now;
+      before = all.size();
+      return still >= 4;
+    });
+  }
+
+  static uint32_t PixelAt(SDL_Surface* surface, int x, int y) {
+    uint32_t p = 0;
+    std::memcpy(&p, static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch) + size_t(x) * 4, 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(p, surface->format, &r, &g, &b);
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+  }
 };
+
+// One turn of the message loop for the virtual pad, with a little real time before it.
+void PadFrame() {
+  Host().SleepMs(5);
+  Drain(1);
+}
+
+// The logical pixel a stylus message's point stands for, as the game's input handler converts it.
+POINT LogicalPoint(const MSG& m) {
+  POINT p = {LoWordSigned(m.lParam), HiWordSigned(m.lParam)};
+  Host().DeviceToLogical(p.x, p.y);
+  return p;
+}
+
+std::vector<MSG> StylusMessages(const std::vector<MSG>& all) {
+  std::vector<MSG> stylus;
+  for (const MSG& m : all)
+    if (m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONUP || m.message == WM_MOUSEMOVE) stylus.push_back(m);
+  return stylus;
+}
+
+bool Has(const std::vector<MSG>& all, UINT message) {
+  for (const MSG& m : all)
+    if (m.message == message) return true;
+  return false;
+}
 
 TEST_F(SdlInput, KeysBecomeTheHardwareKeysVirtualCodes) {
   struct Case { SDL_Keycode key; UINT vk; } cases[] = {
@@ -177,24 +247,17 @@ TEST_F(SdlInput, TheMouseIsTheStylusInLogicalCoordinates) {
   EXPECT_EQ(up[0].message, UINT(WM_LBUTTONUP));
 }
 
-TEST_F(SdlInput, GameControllerButtonsAndStickAreTheKeys) {
-  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                        SDL_CONTROLLER_BUTTON_MAX, 0);
-  ASSERT_GE(index, 0) << SDL_GetError();
-  Drain(2);   // the controller arrives and is opened
-  // The host has opened it as a game controller; drive that very device.
-  SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
-  ASSERT_NE(joystick, nullptr);
+TEST_F(SdlInput, GameControllerButtonsAreTheKeysAndTheStickMovesThePointerWithoutKeys) {
+  VirtualPad pad(PadFrame);
+  ASSERT_TRUE(pad.Ready()) << SDL_GetError();
   struct Case { int button; UINT vk; } cases[] = {
       {SDL_CONTROLLER_BUTTON_A, VK_RETURN}, {SDL_CONTROLLER_BUTTON_B, VK_ESCAPE},
       {SDL_CONTROLLER_BUTTON_X, VK_TAB}, {SDL_CONTROLLER_BUTTON_START, 'P'},
       {SDL_CONTROLLER_BUTTON_DPAD_UP, VK_UP}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT, VK_LEFT}};
   for (const Case& c : cases) {
-    SDL_JoystickSetVirtualButton(joystick, c.button, 1);
-    SDL_JoystickUpdate();
+    pad.Button(c.button, true);
     auto down = Drain(2);
-    SDL_JoystickSetVirtualButton(joystick, c.button, 0);
-    SDL_JoystickUpdate();
+    pad.Button(c.button, false);
     auto up = Drain(2);
     ASSERT_EQ(down.size(), 1u) << "button " << c.button;
     EXPECT_EQ(down[0].message, UINT(WM_KEYDOWN));
@@ -202,18 +265,294 @@ TEST_F(SdlInput, GameControllerButtonsAndStickAreTheKeys) {
     ASSERT_EQ(up.size(), 1u);
     EXPECT_EQ(up[0].message, UINT(WM_KEYUP));
   }
-  // The left stick pushed right, then back to rest.
-  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 30000);
-  SDL_JoystickUpdate();
-  auto right = Drain(2);
-  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 0);
-  SDL_JoystickUpdate();
+
+  // The left stick pushed right moves the pointer right, and only right, no faster than full speed;
+  // it sends no key, since in placement any key turns the picked-up ship.
+  ASSERT_TRUE(pad.SteerTo(kLogicalW / 2, kLogicalH / 2));
+  Drain(2);
+  const GamepadPointerProbe before = ProbeGamepadPointer();
+  const uint32_t t0 = Host().Ticks();
+  pad.Stick(32767, 0);
+  auto pushed = RunUntil([&](const std::vector<MSG>&) { return ProbeGamepadPointer().x >= before.x + 20; });
+  const uint32_t elapsed = Host().Ticks() - t0;
+  pad.Stick(0, 0);
   auto rest = Drain(2);
-  ASSERT_EQ(right.size(), 1u);
-  EXPECT_EQ(right[0].wParam, UINT(VK_RIGHT));
-  ASSERT_EQ(rest.size(), 1u);
-  EXPECT_EQ(rest[0].message, UINT(WM_KEYUP));
-  SDL_JoystickDetachVirtual(index);
+  const GamepadPointerProbe after = ProbeGamepadPointer();
+  EXPECT_TRUE(pushed.empty()) << pushed.size() << " messages, the first " << pushed[0].message;
+  EXPECT_TRUE(rest.empty());
+  EXPECT_GE(after.x, before.x + 20);
+  EXPECT_EQ(after.y, before.y);
+  EXPECT_LE(after.x - before.x, 0.24 * elapsed + 10) << "in " << elapsed << " ms";
+  EXPECT_TRUE(after.visible);
+  // At rest it stays.
+  EXPECT_TRUE(Settle().empty());
+  EXPECT_EQ(ProbeGamepadPointer().x, after.x);
+}
+
+// Where the frame stands in the window surface, as the host lays it out: the largest whole scale that
+// fits, centred. The dummy driver's window points are its drawable pixels.
+struct FrameLayout {
+  int factor, x, y;
+  explicit FrameLayout(SDL_Surface* s)
+      : factor(std::min(s->w / kLogicalW, s->h / kLogicalH)),
+        x((s->w - kLogicalW * factor) / 2),
+        y((s->h - kLogicalH * factor) / 2) {}
+};
+
+// A stylus message from the gamepad: its window point lies on the pointer's logical pixel, and the
+// game's conversion takes it back there.
+void ExpectAtPointer(const MSG& m, UINT message, const GamepadPointerProbe& p, const FrameLayout& f) {
+  EXPECT_EQ(m.message, message);
+  const int x = LoWordSigned(m.lParam), y = HiWordSigned(m.lParam);
+  EXPECT_GE(x, f.x + p.x * f.factor);
+  EXPECT_LT(x, f.x + (p.x + 1) * f.factor);
+  EXPECT_GE(y, f.y + p.y * f.factor);
+  EXPECT_LT(y, f.y + (p.y + 1) * f.factor);
+  const POINT q = LogicalPoint(m);
+  EXPECT_EQ(q.x, p.x);
+  EXPECT_EQ(q.y, p.y);
+}
+
+// The trigger is the stylus at the pointer, at any scale and with black borders around the frame.
+struct PadWindowCase {
+  const char* name;
+  int w, h;          // the window's size; 0: full screen
+  int factor;        // the scale the frame is shown at
+  bool borders;
+};
+
+class SdlPadStylus : public SdlInput, public ::testing::WithParamInterface<PadWindowCase> {};
+
+TEST_P(SdlPadStylus, TriggerPressMoveAndReleaseAreTheStylusAtThePointer) {
+  const PadWindowCase& c = GetParam();
+  SDL_Window* window = HostWindow();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowMinimumSize(window, 1, 1);
+  if (c.w == 0) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  else SDL_SetWindowSize(window, c.w, c.h);
+  Drain(2);
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_NE(surface, nullptr) << SDL_GetError();
+  const FrameLayout layout(surface);
+  ASSERT_EQ(layout.factor, c.factor) << surface->w << " x " << surface->h;
+  ASSERT_EQ(layout.x > 0 || layout.y > 0, c.borders) << surface->w << " x " << surface->h;
+
+  VirtualPad pad(PadFrame);
+  ASSERT_TRUE(pad.Ready()) << SDL_GetError();
+  // Somewhere else than where it starts, so that a point taken from elsewhere would show; moving it
+  // with no trigger held is no stylus.
+  ASSERT_TRUE(pad.SteerTo(97, 141));
+  EXPECT_TRUE(Settle().empty());
+
+  // Pressed: the stylus down at the pointer.
+  const GamepadPointerProbe at = ProbeGamepadPointer();
+  pad.Trigger(true);
+  std::vector<MSG> down = StylusMessages(RunUntil([](const std::vector<MSG>& all) { return Has(all, WM_LBUTTONDOWN); }));
+  ASSERT_EQ(down.size(), 1u);
+  ExpectAtPointer(down[0], WM_LBUTTONDOWN, at, layout);
+
+  // Moved while held: a drag, each move at the pointer's pixel of the moment, the last where it stops.
+  pad.Stick(-32768, -16000);
+  std::vector<MSG> drag = StylusMessages(RunUntil([&](const std::vector<MSG>&) {
+    return ProbeGamepadPointer().x <= at.x - 15;
+  }));
+  pad.Stick(0, 0);
+  const std::vector<MSG> rest = StylusMessages(Settle());
+  drag.insert(drag.end(), rest.begin(), rest.end());
+  const GamepadPointerProbe stop = ProbeGamepadPointer();
+  ASSERT_FALSE(drag.empty());
+  int lastX = at.x;
+  for (const MSG& m : drag) {
+    EXPECT_EQ(m.message, UINT(WM_MOUSEMOVE));
+    const POINT q = LogicalPoint(m);
+    EXPECT_LE(q.x, lastX) << "moving left";
+    lastX = q.x;
+  }
+  ExpectAtPointer(drag.back(), WM_MOUSEMOVE, stop, layout);
+  EXPECT_TRUE(stop.stylusDown);
+
+  // Let go: the stylus up where it stopped.
+  pad.Trigger(false);
+  std::vector<MSG> up = StylusMessages(RunUntil([](const std::vector<MSG>& all) { return Has(all, WM_LBUTTONUP); }));
+  ASSERT_EQ(up.size(), 1u);
+  ExpectAtPointer(up[0], WM_LBUTTONUP, stop, layout);
+  EXPECT_FALSE(ProbeGamepadPointer().stylusDown);
+  SDL_SetWindowMinimumSize(window, kLogicalW, kLogicalH);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SdlPadStylus,
+                         ::testing::Values(PadWindowCase{"Scale1", 240, 320, 1, false},
+                                           PadWindowCase{"Scale2", 480, 640, 2, false},
+                                           PadWindowCase{"Scale3", 720, 960, 3, false},
+                                           PadWindowCase{"Scale3WithBorders", 801, 1003, 3, true},
+                                           PadWindowCase{"FullScreen", 0, 0, 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A press and its release quicker than a frame, on the trigger or on the shoulder button: a frame sees
+// the press before another sees the release, as with the mouse.
+TEST_F(SdlInput, AQuickTriggerOrShoulderTapIsSeenPressFirst) {
+  VirtualPad pad(PadFrame);
+  ASSERT_TRUE(pad.Ready()) << SDL_GetError();
+  for (const bool trigger : {true, false}) {
+    SCOPED_TRACE(trigger ? "trigger" : "shoulder button");
+    if (trigger) {
+      pad.Trigger(true);
+      pad.Trigger(false);
+    } else {
+      pad.Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+      pad.Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+    }
+    const std::vector<MSG> first = Drain(1);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].message, UINT(WM_LBUTTONDOWN));
+    const std::vector<MSG> second = Drain(1);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].message, UINT(WM_LBUTTONUP));
+    EXPECT_EQ(second[0].lParam, first[0].lParam) << "the pointer did not move";
+    EXPECT_TRUE(Drain(2).empty());
+  }
+}
+
+// A frame sees only the last stylus event before it: a move right behind the press would hide the press
+// from it. So while the pointer runs on, no move goes out until a frame has seen the press.
+TEST_F(SdlInput, APressWithTheStickPushedIsSeenByAFrameBeforeAnyMove) {
+  VirtualPad pad(PadFrame);
+  ASSERT_TRUE(pad.Ready()) << SDL_GetError();
+  ASSERT_TRUE(pad.SteerTo(20, 160));
+  pad.Stick(32767, 0);
+  EXPECT_TRUE(RunUntil([](const std::vector<MSG>&) { return ProbeGamepadPointer().x >= 30; }).empty());
+  pad.Trigger(true);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, UINT(WM_LBUTTONDOWN));
+  DispatchMessageW(&msg);
+  // The pointer goes on moving before the frame runs: at full speed, over the longest step it takes
+  // at once, some 24 pixels.
+  const int x = ProbeGamepadPointer().x;
+  Host().SleepMs(100);
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "message " << msg.message << " before the frame";
+  ASSERT_GE(ProbeGamepadPointer().x, x + 3) << "the pointer stopped";
+  // After the frame the move comes, and the pointer's way on with it.
+  const std::vector<MSG> after = StylusMessages(RunUntil([](const std::vector<MSG>& all) { return Has(all, WM_MOUSEMOVE); }));
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(after[0].message, UINT(WM_MOUSEMOVE));
+  EXPECT_GE(LogicalPoint(after[0]).x, x + 3);
+  pad.Stick(0, 0);
+  pad.Trigger(false);
+  EXPECT_TRUE(Has(RunUntil([](const std::vector<MSG>& all) { return Has(all, WM_LBUTTONUP); }), WM_LBUTTONUP));
+}
+
+// A pad pulled out with the trigger held lifts the stylus, and the pointer stops where it was.
+TEST_F(SdlInput, UnpluggingThePadWithTheTriggerHeldLiftsTheStylus) {
+  VirtualPad pad(PadFrame);
+  ASSERT_TRUE(pad.Ready()) << SDL_GetError();
+  pad.Trigger(true);
+  ASSERT_TRUE(Has(RunUntil([](const std::vector<MSG>& all) { return Has(all, WM_LBUTTONDOWN); }), WM_LBUTTONDOWN));
+  pad.Stick(-32768, 0);
+  pad.Unplug();
+  const std::vector<MSG> after = StylusMessages(RunUntil([](const std::vector<MSG>& all) { return Has(all, WM_LBUTTONUP); }));
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(after.back().message, UINT(WM_LBUTTONUP));
+  EXPECT_FALSE(ProbeGamepadPointer().stylusDown);
+  const GamepadPointerProbe stopped = ProbeGamepadPointer();
+  EXPECT_TRUE(Settle().empty());
+  EXPECT_EQ(ProbeGamepadPointer().x, stopped.x);
+}
+
+// The pointer is the host's, drawn over the window surface at the window's scale: the frame the game
+// presents, and the host's copy it restores the window from, never hold it. A moved pointer is drawn
+// again although the frame did not change, its old place shows the frame again, it is cut off at the
+// frame's edge rather than drawn on the black border, and once the mouse hides it the frame's own
+// pixels are back.
+TEST_F(SdlInput, ThePointerIsDrawnOverTheWindowNeverIntoTheFrame) {
+  SDL_Window* window = HostWindow();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 801, 1003);   // x3, with a border right and below
+  Drain(2);
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_NE(surface, nullptr) << SDL_GetError();
+  ASSERT_EQ(surface->format->BytesPerPixel, 4);
+  const FrameLayout f(surface);
+  ASSERT_EQ(f.factor, 3);
+  const uint32_t sea = 0x204060, dusk = 0x604020;
+  std::vector<uint32_t> frame(size_t(kLogicalW) * kLogicalH, sea);
+  Host().Present(frame.data(), kLogicalW, kLogicalH, kLogicalW);
+  surface = SDL_GetWindowSurface(window);
+
+  // The pointer's tip (its outline) and a pixel inside the arrow (its light body), in the middle of
+  // their blocks.
+  auto tip = [&](const GamepadPointerProbe& p) { return PixelAt(surface, f.x + p.x * 3 + 1, f.y + p.y * 3 + 1); };
+  auto body = [&](const GamepadPointerProbe& p) {
+    return PixelAt(surface, f.x + (p.x + 1) * 3 + 1, f.y + (p.y + 4) * 3 + 1);
+  };
+  // Every device pixel of the logical rectangle (x, y, w, h), clipped to the surface, has the colour.
+  auto all = [&](int x, int y, int w, int h, uint32_t colour) {
+    int wrong = 0;
+    for (int dy = f.y + y * 3; dy < std::min(surface->h, f.y + (y + h) * 3); ++dy)
+      for (int dx = f.x + x * 3; dx < std::min(surface->w, f.x + (x + w) * 3); ++dx) wrong += PixelAt(surface, dx, dy) != colour;
+    return wrong;
+  };
+  ASSERT_FALSE(ProbeGamepadPointer().visible);
+  EXPECT_EQ(all(0, 0, kLogicalW, kLogicalH, sea), 0);
+
+  VirtualPad pad(PadFrame);
+  ASSERT_TRUE(pad.Ready()) << SDL_GetError();
+  ASSERT_TRUE(pad.SteerTo(60, 100));
+  Settle();
+  const GamepadPointerProbe p1 = ProbeGamepadPointer();
+  ASSERT_TRUE(p1.visible);
+  Host().Present(frame.data(), kLogicalW, kLogicalH, kLogicalW);   // the same frame again
+  EXPECT_NE(tip(p1), sea);
+  EXPECT_EQ(body(p1), 0xffffffu);
+  EXPECT_LT(tip(p1) & 0xff, 0x40u) << "a dark outline";
+  for (uint32_t pixel : frame) ASSERT_EQ(pixel, sea) << "the frame itself was drawn on";
+
+  // Moved down: drawn at its new place, its old place is the frame again.
+  pad.Stick(0, 32767);
+  RunUntil([&](const std::vector<MSG>&) { return ProbeGamepadPointer().y >= p1.y + 20; });
+  pad.Stick(0, 0);
+  Settle();
+  const GamepadPointerProbe p2 = ProbeGamepadPointer();
+  Host().Present(frame.data(), kLogicalW, kLogicalH, kLogicalW);
+  EXPECT_EQ(all(p1.x, p1.y, 8, p2.y - p1.y, sea), 0) << "the old place keeps the pointer";
+  EXPECT_EQ(body(p2), 0xffffffu);
+
+  // A new frame under it: the frame everywhere, the pointer still over it.
+  std::fill(frame.begin(), frame.end(), dusk);
+  Host().Present(frame.data(), kLogicalW, kLogicalH, kLogicalW);
+  EXPECT_EQ(body(p2), 0xffffffu);
+  EXPECT_EQ(all(0, 0, kLogicalW, p2.y, dusk), 0);
+
+  // At the frame's right edge: cut off there, the black border beside it untouched.
+  pad.Stick(32767, 0);
+  RunUntil([&](const std::vector<MSG>&) { return ProbeGamepadPointer().x == kLogicalW - 1; });
+  pad.Stick(0, 0);
+  Settle();
+  const GamepadPointerProbe p3 = ProbeGamepadPointer();
+  ASSERT_EQ(p3.x, kLogicalW - 1);
+  Host().Present(frame.data(), kLogicalW, kLogicalH, kLogicalW);
+  EXPECT_NE(tip(p3), dusk);
+  EXPECT_EQ(all(kLogicalW, p3.y, 8, 12, 0), 0) << "drawn on the border";
+
+  // The mouse moves: hidden, and the frame's own pixels are back where it stood, from the next frame
+  // and from the host's copy alone when the window is exposed.
+  Mouse(SDL_MOUSEMOTION, 5, 5);
+  Drain(2);
+  EXPECT_FALSE(ProbeGamepadPointer().visible);
+  Host().Present(frame.data(), kLogicalW, kLogicalH, kLogicalW);
+  EXPECT_EQ(all(0, 0, kLogicalW, kLogicalH, dusk), 0);
+  ASSERT_TRUE(pad.SteerTo(100, 200));
+  Host().Present(frame.data(), kLogicalW, kLogicalH, kLogicalW);
+  EXPECT_EQ(body(ProbeGamepadPointer()), 0xffffffu);
+  Mouse(SDL_MOUSEMOTION, 5, 5);
+  SDL_Event exposed = {};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(window);
+  SDL_PushEvent(&exposed);
+  Drain(2);
+  surface = SDL_GetWindowSurface(window);
+  EXPECT_EQ(all(0, 0, kLogicalW, kLogicalH, dusk), 0) << "the host's copy of the frame holds the pointer";
 }
 
 TEST_F(SdlInput, ClosingTheWindowEndsTheLoopThroughTheQuitMessage) {
@@ -234,16 +573,7 @@ struct WindowSizeCase {
   bool shows;   // large enough for one frame
 };
 
-class SdlWindowSize : public SdlInput, public ::testing::WithParamInterface<WindowSizeCase> {
- protected:
-  static uint32_t PixelAt(SDL_Surface* surface, int x, int y) {
-    uint32_t p = 0;
-    std::memcpy(&p, static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch) + size_t(x) * 4, 4);
-    Uint8 r, g, b;
-    SDL_GetRGB(p, surface->format, &r, &g, &b);
-    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-  }
-};
+class SdlWindowSize : public SdlInput, public ::testing::WithParamInterface<WindowSizeCase> {};
 
 TEST_P(SdlWindowSize, ShowsTheFrameOnlyWhereItFits) {
   const WindowSizeCase& c = GetParam();

@@ -1,7 +1,9 @@
 // SDL2 host, for players. Supports: one real window titled "Tidewar" showing the back buffer scaled by
 // the largest whole factor that fits (crisp pixels, centred, black around it; only what changed is copied), resizing, full screen
 // (F11, Alt+Enter), HiDPI, the mouse as the stylus, the keyboard and hot-plugged game controllers as the
-// hardware keys, focus changes as activation. SDL is initialised only when the display opens.
+// hardware keys, the gamepad's left stick as a pointer drawn over the frame and its right trigger (or
+// right shoulder button) as the stylus at it, focus changes as activation. SDL is initialised only when
+// the display opens.
 // Does not support: more than one window, touch screens as anything but a mouse, running without a
 // display (SDL's offscreen and dummy drivers only when SDL_VIDEODRIVER names them).
 #include <SDL.h>
@@ -9,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,9 @@
 
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/sdl/gamepad_pointer.h"
+#include "platform/sdl/sdl_host_probe.h"
+#include "platform/sdl/window_layout.h"
 #include "platform/winsys.h"
 
 namespace {
@@ -90,6 +94,10 @@ class CSdlHost : public IHost {
     SDL_SetWindowMinimumSize(window, w, h);
     shown.assign(size_t(w) * size_t(h), 0);
     needFullRedraw = true;
+    pointer = CGamepadPointer();
+    pointer.SetScreen(w, h);
+    pointerVisible = padStylusDown = false;
+    pointerDrawn = {0, 0, 0, 0};
     SDL_GameControllerEventState(SDL_ENABLE);
     return 0;
   }
@@ -129,6 +137,7 @@ class CSdlHost : public IHost {
       }
       if (maxX >= 0) changed.push_back({minX, y0, maxX - minX + 1, y1 - y0});
     }
+    AddPointerRects(changed);
     if (changed.empty()) return;
     Blit(changed);
   }
@@ -136,11 +145,7 @@ class CSdlHost : public IHost {
   void DeviceToLogical(int32_t& x, int32_t& y) override {
     // Device coordinates are window coordinates; the frame sits in `dest`, in drawable pixels.
     if (!window || !Layout()) return;
-    double px = double(x) * pixelRatioX, py = double(y) * pixelRatioY;
-    x = int32_t((px - dest.x) / factor);
-    y = int32_t((py - dest.y) / factor);
-    if (px < dest.x) x = int32_t(std::floor((px - dest.x) / factor));
-    if (py < dest.y) y = int32_t(std::floor((py - dest.y) / factor));
+    WindowLayout().ToLogical(x, y);
   }
 
   void ShowMessage(const std::string& caption, const std::string& text) override {
@@ -161,8 +166,13 @@ class CSdlHost : public IHost {
       for (const MSG& m : held) Emit(m.message, m.wParam, m.lParam);
     }
     frameRan = false;
+    // The pointer first goes as far as the stick has pushed it since the last call; what the events
+    // change counts from now.
+    pointer.Advance(Ticks());
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e);
+    SendGamepadStylus();
+    pointerVisible = pointer.Visible(Ticks());
     // With nothing waiting, the next frame runs now: the presses posted so far are seen by it.
     if (PendingMessageCount() == 0) {
       frameRan = true;
@@ -170,6 +180,8 @@ class CSdlHost : public IHost {
       unseenButton = false;
     }
   }
+
+  GamepadPointerProbe Probe() const { return {pointer.X(), pointer.Y(), pointerVisible, padStylusDown}; }
 
  private:
   // With TIDEWAR_FRAME_LOG=FILE the host records when each frame was presented and writes the
@@ -264,9 +276,89 @@ class CSdlHost : public IHost {
       }
       if (!needFullRedraw) out.push_back(device);
     }
+    DrawPointer(surface);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     needFullRedraw = false;
     SDL_UpdateWindowSurfaceRects(window, out.data(), int(out.size()));
+  }
+
+  CWindowLayout WindowLayout() const { return {factor, dest.x, dest.y, pixelRatioX, pixelRatioY}; }
+
+  // The gamepad's pointer: an arrow whose tip is the pointer's logical pixel, light with a dark outline
+  // so that it shows on the sea and on the harbour alike.
+  static constexpr int kPointerW = 8, kPointerH = 12;
+  static constexpr const char* kPointerShape[kPointerH] = {
+      "#.......", "##......", "#o#.....", "#oo#....", "#ooo#...", "#oooo#..",
+      "#ooooo#.", "#oooooo#", "#ooo####", "#oo#....", "#o#.....", "##......"};
+
+  // Where the pointer is to be drawn, in logical pixels; empty while it is hidden.
+  SDL_Rect PointerRect() const {
+    if (!pointerVisible) return {0, 0, 0, 0};
+    return {pointer.X(), pointer.Y(), kPointerW, kPointerH};
+  }
+
+  // A pointer that moved, showed or hid is redrawn even when the frame did not change: its old place
+  // from the frame shown, its new place over it.
+  void AddPointerRects(std::vector<SDL_Rect>& changed) const {
+    const SDL_Rect now = PointerRect();
+    if (SDL_RectEquals(&now, &pointerDrawn)) return;
+    if (!SDL_RectEmpty(&pointerDrawn)) changed.push_back(pointerDrawn);
+    if (!SDL_RectEmpty(&now)) changed.push_back(now);
+  }
+
+  // Draws the pointer on the window surface, never into the frame or `shown`, so that what the game
+  // drew and what it captures stay its own. At the window's scale, and cut off at the frame's edges
+  // rather than drawn on the black around it.
+  void DrawPointer(SDL_Surface* surface) {
+    pointerDrawn = PointerRect();
+    if (SDL_RectEmpty(&pointerDrawn)) return;
+    const SDL_Rect bounds = {0, 0, surface->w, surface->h};
+    SDL_Rect frame;
+    if (!SDL_IntersectRect(&dest, &bounds, &frame)) return;
+    const Uint32 light = SDL_MapRGB(surface->format, 0xff, 0xff, 0xff);
+    const Uint32 dark = SDL_MapRGB(surface->format, 0x10, 0x10, 0x18);
+    for (int row = 0; row < kPointerH; ++row)
+      for (int col = 0; col < kPointerW; ++col) {
+        const char c = kPointerShape[row][col];
+        if (c == '.') continue;
+        const SDL_Rect block = {dest.x + (pointerDrawn.x + col) * factor, dest.y + (pointerDrawn.y + row) * factor,
+                                factor, factor};
+        SDL_Rect clipped;
+        if (SDL_IntersectRect(&block, &frame, &clipped)) SDL_FillRect(surface, &clipped, c == 'o' ? light : dark);
+      }
+  }
+
+  // The player has taken up the mouse. Hidden at once, so that a redraw among the same events leaves it
+  // out too.
+  void HidePointer() {
+    pointer.Hide();
+    pointerVisible = false;
+  }
+
+  // The pointer's logical pixel as a window point, as the mouse would give it there.
+  LPARAM PointerParam() {
+    int32_t x = pointer.X(), y = pointer.Y();
+    if (Layout()) WindowLayout().ToWindow(x, y);
+    return MakePointParam(x, y);
+  }
+
+  // The trigger or shoulder button held is the stylus down at the pointer. A move waits until a frame
+  // has seen the press, since a frame sees only the last stylus event and would take a press followed
+  // by a move for a move alone; it then goes out with wherever the pointer is by then.
+  void SendGamepadStylus() {
+    HWND main = MainWindow();
+    if (!main) return;
+    const bool held = pointer.StylusHeld();
+    if (held != padStylusDown) {
+      padStylusDown = held;
+      padSentX = pointer.X();
+      padSentY = pointer.Y();
+      Emit(held ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, PointerParam());
+    } else if (held && !unseenButton && deferred.empty() && (pointer.X() != padSentX || pointer.Y() != padSentY)) {
+      padSentX = pointer.X();
+      padSentY = pointer.Y();
+      Emit(WM_MOUSEMOVE, 0, PointerParam());
+    }
   }
 
   // The whole window again: after a resize, an exposure or a change of full screen.
@@ -332,17 +424,6 @@ class CSdlHost : public IHost {
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 
-  void StickAxis(int axis, int value) {
-    // The left stick acts as the arrows, with hysteresis so a resting stick sends nothing.
-    int index = axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1;
-    int dir = value > 16000 ? 1 : value < -16000 ? -1 : (std::abs(value) < 8000 ? 0 : stick[index]);
-    if (dir == stick[index]) return;
-    UINT neg = index == 0 ? VK_LEFT : VK_UP, pos = index == 0 ? VK_RIGHT : VK_DOWN;
-    if (stick[index] != 0) PostKey(WM_KEYUP, stick[index] < 0 ? neg : pos);
-    if (dir != 0) PostKey(WM_KEYDOWN, dir < 0 ? neg : pos);
-    stick[index] = dir;
-  }
-
   void Translate(const SDL_Event& e) {
     HWND main = MainWindow();
     switch (e.type) {
@@ -361,6 +442,7 @@ class CSdlHost : public IHost {
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
+        HidePointer();
         if (e.button.button == SDL_BUTTON_LEFT && main) {
           buttonHeld = true;
           Emit(WM_LBUTTONDOWN, 0, MakePointParam(e.button.x, e.button.y));
@@ -373,6 +455,7 @@ class CSdlHost : public IHost {
         }
         break;
       case SDL_MOUSEMOTION:
+        HidePointer();
         // A stylus only moves while it touches the screen.
         if (buttonHeld && main) Emit(WM_MOUSEMOVE, 0, MakePointParam(e.motion.x, e.motion.y));
         break;
@@ -404,16 +487,30 @@ class CSdlHost : public IHost {
             break;
           }
         }
+        // A pad unplugged with the trigger held lifts the stylus, and its stick stops pushing.
+        pointer.SetStick(0, 0, Ticks());
+        pointer.SetStick(1, 0, Ticks());
+        pointer.SetTrigger(0, Ticks());
+        pointer.SetShoulder(false, Ticks());
+        SendGamepadStylus();
         break;
       case SDL_CONTROLLERBUTTONDOWN:
-        if (UINT vk = ButtonCode(e.cbutton.button)) PostKey(WM_KEYDOWN, vk);
-        break;
       case SDL_CONTROLLERBUTTONUP:
-        if (UINT vk = ButtonCode(e.cbutton.button)) PostKey(WM_KEYUP, vk);
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) {
+          pointer.SetShoulder(e.type == SDL_CONTROLLERBUTTONDOWN, Ticks());
+          SendGamepadStylus();
+        } else if (UINT vk = ButtonCode(e.cbutton.button)) {
+          PostKey(e.type == SDL_CONTROLLERBUTTONDOWN ? WM_KEYDOWN : WM_KEYUP, vk);
+        }
         break;
       case SDL_CONTROLLERAXISMOTION:
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-          StickAxis(e.caxis.axis, e.caxis.value);
+        // The left stick moves the pointer (the D-pad is the arrows); the right trigger is the stylus.
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+          pointer.SetStick(e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1, e.caxis.value, Ticks());
+        } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+          pointer.SetTrigger(e.caxis.value, Ticks());
+          SendGamepadStylus();
+        }
         break;
       default:
         break;
@@ -434,16 +531,24 @@ class CSdlHost : public IHost {
   std::set<UINT> unseenKeys;
   bool unseenButton = false;
   bool frameRan = false;
-  int stick[2] = {0, 0};
+  CGamepadPointer pointer;
+  bool pointerVisible = false;       // as of the last PumpEvents
+  SDL_Rect pointerDrawn = {0, 0, 0, 0};   // where the window surface shows the pointer, logical pixels
+  bool padStylusDown = false;        // the gamepad's stylus press has been sent, its release not yet
+  int padSentX = 0, padSentY = 0;    // the pointer's position the gamepad's stylus last went out with
   const char* frameLog = std::getenv("TIDEWAR_FRAME_LOG");
   std::vector<std::chrono::steady_clock::time_point> presentTimes;
 };
 
-}  // namespace
-
-IHost& Host() {
+CSdlHost& SdlHost() {
   // Created on first use and never destroyed: the game object's destructor runs after static
   // destruction and still asks for the tick count.
   static CSdlHost* host = new CSdlHost;
   return *host;
 }
+
+}  // namespace
+
+IHost& Host() { return SdlHost(); }
+
+GamepadPointerProbe ProbeGamepadPointer() { return SdlHost().Probe(); }

@@ -27,7 +27,7 @@ std::vector<char> Bytes(const std::string& path)
 
 TEST(Generator, WritesTheSameFilesOnEveryRun)
 {
-    probe::CTempDir a, b;
+    TempFolder a, b;
     std::vector<std::string> speech;
     if (std::string(TIDEWAR_ESPEAK).empty())
         std::fprintf(stderr, "espeak-ng not installed: checking the call-sign fallback only\n");
@@ -50,7 +50,7 @@ TEST(Generator, WritesTheSameFilesOnEveryRun)
 // length the battle allows (radio call signs stand in for the voice).
 TEST(Generator, CompletesWithoutTheSpeechSynthesiser)
 {
-    probe::CTempDir dir;
+    TempFolder dir;
     std::string log;
     ASSERT_TRUE(probe::Run({TIDEWAR_SOUNDGEN, dir.path}, log)) << log;
     EXPECT_NE(log.find("call sign"), std::string::npos);

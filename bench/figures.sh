@@ -13,16 +13,11 @@ echo "== one frame of each screen, headless, without the frame pacing (33 ms = 1
      printf "%-34s %8.1f us  %5.2f%% of a frame\n", $1, $2, $2 / 330 }')
 
 echo "== presenting one frame at x3 through SDL (own Xvfb)"
-display=""
-for n in $(seq 201 240); do
-  if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-sleep 1
-(cd "$build" && DISPLAY=$display ./tidewar-present-bench 2>/dev/null | awk '/^BM_/ {print "  " $0}')
-kill $xvfb; trap - EXIT
+. "$here/tests/support/xvfb.sh"
+xvfb_start
+trap 'xvfb_stop || true' EXIT
+(cd "$build" && DISPLAY=$xvfb_display ./tidewar-present-bench 2>/dev/null | awk '/^BM_/ {print "  " $0}')
+xvfb_stop; trap - EXIT
 
 echo "== start-up: process start to the first menu frame, headless (the loader's 100 ms pause not waited)"
 work=$(mktemp -d)

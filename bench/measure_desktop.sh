@@ -13,16 +13,12 @@ mode=${2:-menu}
 ini=$build/data/Tidewar.ini
 key() { sed -n "s/^$1=\(-\?[0-9]*\);.*/\1/p" "$ini" | tail -n1; }
 idle=${IDLE_SECONDS:-10}
-display=""
-for n in $(seq 151 199); do
-  if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+. "$here/tests/support/xvfb.sh"
+xvfb_start
+display=$xvfb_display
 work=$(mktemp -d)
-cleanup() { kill "$xvfb" 2>/dev/null || true; [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"; }
+cleanup() { xvfb_stop || true; [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
 
 cd "$work"
 start=$(date +%s%N)

@@ -2,7 +2,6 @@
 #include "gfx/screen_places.h"
 
 #include <gtest/gtest.h>
-#include <spng.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/png_file.h"
 
 namespace {
 
@@ -25,23 +26,11 @@ struct Picture {
 
 bool Load(const std::string& name, Picture& p)
 {
-    std::ifstream f(kData + "/" + name, std::ios::binary);
-    if (!f) return false;
-    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    spng_ctx* ctx = spng_ctx_new(0);
-    spng_set_png_buffer(ctx, bytes.data(), bytes.size());
-    spng_ihdr ihdr;
-    size_t size = 0;
-    bool ok = spng_get_ihdr(ctx, &ihdr) == 0 && spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) == 0;
-    std::vector<uint8_t> rgba(size);
-    ok = ok && spng_decode_image(ctx, rgba.data(), size, SPNG_FMT_RGBA8, 0) == 0;
-    spng_ctx_free(ctx);
-    if (!ok) return false;
-    p.w = int(ihdr.width);
-    p.h = int(ihdr.height);
-    p.px.resize(size_t(p.w) * p.h);
-    for (size_t i = 0; i < p.px.size(); ++i)
-        p.px[i] = uint32_t(rgba[4 * i]) << 16 | uint32_t(rgba[4 * i + 1]) << 8 | rgba[4 * i + 2];
+    Image image = LoadPng(kData + "/" + name);
+    if (!image.Valid()) return false;
+    p.w = image.width;
+    p.h = image.height;
+    p.px = std::move(image.pixels);
     return true;
 }
 

@@ -21,8 +21,8 @@ std::vector<int> ReadRaw(const std::string& path) {
 
 // Returns the exit code of the run; its folders are gone before the process ends.
 int PlayThroughAlsa() {
-  TempDir assets{ExeDir(), "sndalsa-"};
-  TempDir out;
+  TempFolder assets{"sndalsa-", ExeDir()};
+  TempFolder out;
   if (assets.path.empty() || out.path.empty()) return 1;
   const std::string raw = out.path + "/device.raw";
   std::ofstream(out.path + "/asound.conf") << "pcm.!default { type file slave.pcm \"silent\" file \"" << raw

@@ -16,7 +16,7 @@ std::string Lower(std::string s) {
 }
 
 TEST(MakeExePathA, GivesTheNativePathBesideTheExecutableWithItsCaseResolved) {
-  TempDir dir{ExeDir(), "ExePath-"};
+  TempFolder dir{"ExePath-", ExeDir()};
   std::filesystem::create_directories(dir.path + "/Audio");
   std::ofstream(dir.path + "/Audio/Hit.WAV") << "x";
   EXPECT_EQ(MakeExePathA((Lower(dir.Name()) + "\\audio\\hit.wav").c_str()), dir.path + "/Audio/Hit.WAV");
@@ -34,7 +34,7 @@ const bool printOnly = [] {
 }();
 
 TEST(MakeExePathA, WorksFromAnInstallFolderDeeperThanAnyFixedBuffer) {
-  TempDir root;
+  TempFolder root;
   ASSERT_FALSE(root.path.empty());
   std::string deep = root.path;
   while (deep.size() < 600) deep += "/a-rather-long-install-folder-name";

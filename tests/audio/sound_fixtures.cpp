@@ -7,20 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-TempDir::TempDir(const std::string& parent, const std::string& prefix) {
-  std::string pattern = parent + "/" + prefix + "XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back(0);
-  if (::mkdtemp(buf.data())) path = buf.data();
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  if (!path.empty()) std::filesystem::remove_all(path, ec);
-}
-
-std::string TempDir::Name() const { return std::filesystem::path(path).filename().string(); }
-
 std::string ExeDir() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
 }
@@ -38,11 +24,6 @@ void Put32(std::string& s, uint32_t v) {
 void PutBE16(std::string& s, uint32_t v) {
   s.push_back(char((v >> 8) & 0xff));
   s.push_back(char(v & 0xff));
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 uint32_t Get32(const std::string& s, size_t at) {

@@ -4,15 +4,7 @@
 #include <string>
 #include <vector>
 
-// A folder made with mkdtemp; removed with everything in it when the object goes.
-struct TempDir {
-  std::string path;
-  explicit TempDir(const std::string& parent = "/tmp", const std::string& prefix = "tidewar-audio-");
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string Name() const;   // the last component
-};
+#include "tests/support/temp_folder.h"
 
 std::string ExeDir();   // the folder of the running test program, native form
 

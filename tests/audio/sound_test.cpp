@@ -20,8 +20,8 @@ constexpr int kToneSamples = 11025;                            // half a second
 
 class SoundTest : public ::testing::Test {
  protected:
-  TempDir assets{ExeDir(), "sndtest-"};   // beside the executable, where the sound classes look
-  TempDir out;
+  TempFolder assets{"sndtest-", ExeDir()};   // beside the executable, where the sound classes look
+  TempFolder out;
   std::string wav = out.path + "/render.wav";
   size_t updates = 0;
 
@@ -282,7 +282,7 @@ TEST(SoundWithoutOutput, FailedInitLeavesEverySoundCallSilent) {
 // ALSA driver would abort the process on a "default" device that does not open. Run as the machine
 // is, and with neither a sound server nor an ALSA configuration; no file may appear.
 int Autodetect(bool withoutDevices) {
-  TempDir cwd;
+  TempFolder cwd;
   if (cwd.path.empty()) return 2;
   if (withoutDevices) {
     ::setenv("PULSE_SERVER", "unix:/nonexistent-folder/pulse", 1);

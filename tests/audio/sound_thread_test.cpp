@@ -22,7 +22,7 @@ bool WaitForUpdates(uint64_t from, uint64_t count) {
   return false;
 }
 
-void StartMusic(CGame& game, const TempDir& assets, const std::string& output) {
+void StartMusic(CGame& game, const TempFolder& assets, const std::string& output) {
   WriteToneModule(assets.path + "/main.mod", {428, 214, 285, 339, 856});
   CSoundSystem::Instance()->Init("wav", output.c_str());
   CSoundSystem::Instance()->SetVolumes(50);
@@ -31,8 +31,8 @@ void StartMusic(CGame& game, const TempDir& assets, const std::string& output) {
 }
 
 TEST(AudioThread, EndsWithinOneSleepOfTheFlagAndNothingReachesTheLibraryAfterShutdown) {
-  TempDir assets{ExeDir(), "sndthread-"};
-  TempDir out;
+  TempFolder assets{"sndthread-", ExeDir()};
+  TempFolder out;
   // Like the game's own, this one lives to the end of the process: its images are never released.
   static CGame* const owner = new CGame;
   CGame& game = *owner;
@@ -73,8 +73,8 @@ TEST(AudioThread, EndsWithinOneSleepOfTheFlagAndNothingReachesTheLibraryAfterShu
 int ExitWhileMixing() {
   static CGame game;   // destroyed by the exit handlers, like the game's own
   {
-    TempDir assets{ExeDir(), "sndexit-"};
-    TempDir out;
+    TempFolder assets{"sndexit-", ExeDir()};
+    TempFolder out;
     StartMusic(game, assets, out.path + "/render.wav");
     uint64_t before = CSoundSystem::LibraryCalls();
     ResumeThread(game.audioThread);

@@ -12,6 +12,7 @@
 
 #include "bad_install.h"
 #include "settings_edit.h"
+#include "tests/support/png_file.h"
 
 namespace {
 
@@ -39,53 +40,22 @@ std::string DeclaredPng(uint32_t width, uint32_t height) {
   return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", idat) + Chunk("IEND", "");
 }
 
-// A PNG file's pixels as RGBA.
-bool DecodePng(const std::string& png, std::vector<uint8_t>& rgba, spng_ihdr& ihdr) {
-  spng_ctx* dec = spng_ctx_new(0);
-  size_t size = 0;
-  rgba.clear();
-  if (spng_set_png_buffer(dec, png.data(), png.size()) == 0 && spng_get_ihdr(dec, &ihdr) == 0 &&
-      spng_decoded_image_size(dec, SPNG_FMT_RGBA8, &size) == 0) {
-    rgba.resize(size);
-    if (spng_decode_image(dec, rgba.data(), size, SPNG_FMT_RGBA8, 0) != 0) rgba.clear();
-  }
-  spng_ctx_free(dec);
-  return !rgba.empty();
-}
-
 // RGBA pixels as a PNG file ("" when they cannot be encoded).
-std::string EncodePng(std::vector<uint8_t>& rgba, uint32_t width, uint32_t height) {
-  std::string out;
-  spng_ctx* enc = spng_ctx_new(SPNG_CTX_ENCODER);
-  spng_set_option(enc, SPNG_ENCODE_TO_BUFFER, 1);
-  spng_ihdr header = {};
-  header.width = width;
-  header.height = height;
-  header.bit_depth = 8;
-  header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-  spng_set_ihdr(enc, &header);
-  if (spng_encode_image(enc, rgba.data(), rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) == 0) {
-    size_t len = 0;
-    int error = 0;
-    if (void* buffer = spng_get_png_buffer(enc, &len, &error)) {
-      out.assign(static_cast<const char*>(buffer), len);
-      free(buffer);
-    }
-  }
-  spng_ctx_free(enc);
-  return out;
+std::string EncodeRgba(const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height) {
+  const std::vector<uint8_t> png = EncodePng(width, height, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8, rgba);
+  return std::string(png.begin(), png.end());
 }
 
 // The generated font image cut after its first `glyphs` glyphs (row 0 marks each glyph's first column
 // in red), so it holds fewer glyphs than the font's character set.
 std::string FontWithGlyphs(const std::string& name, int glyphs) {
-  std::vector<uint8_t> rgba;
-  spng_ihdr ihdr = {};
-  if (!DecodePng(GeneratedFile(name), rgba, ihdr)) return "";
+  RgbaImage image;
+  if (!DecodePng(GeneratedFile(name), image)) return "";
+  const std::vector<uint8_t>& rgba = image.rgba;
 
-  uint32_t cut = ihdr.width;
+  uint32_t cut = image.width;
   int seen = 0;
-  for (uint32_t x = 0; x < ihdr.width; ++x) {
+  for (uint32_t x = 0; x < image.width; ++x) {
     const uint8_t* p = &rgba[size_t(x) * 4];
     if (p[0] == 255 && p[1] == 0 && p[2] == 0 && ++seen == glyphs + 1) {
       cut = x;
@@ -93,24 +63,24 @@ std::string FontWithGlyphs(const std::string& name, int glyphs) {
     }
   }
   std::vector<uint8_t> cropped;
-  for (uint32_t y = 0; y < ihdr.height; ++y)
-    cropped.insert(cropped.end(), rgba.begin() + long(size_t(y) * ihdr.width * 4),
-                   rgba.begin() + long((size_t(y) * ihdr.width + cut) * 4));
+  for (uint32_t y = 0; y < image.height; ++y)
+    cropped.insert(cropped.end(), rgba.begin() + long(size_t(y) * image.width * 4),
+                   rgba.begin() + long((size_t(y) * image.width + cut) * 4));
 
-  return EncodePng(cropped, cut, ihdr.height);
+  return EncodeRgba(cropped, cut, image.height);
 }
 
 // The generated font image with its glyph markers painted over in the background colour: a picture
 // that loads, but from which no font can be cut.
 std::string FontWithoutMarkers(const std::string& name) {
-  std::vector<uint8_t> rgba;
-  spng_ihdr ihdr = {};
-  if (!DecodePng(GeneratedFile(name), rgba, ihdr)) return "";
-  for (uint32_t x = 0; x < ihdr.width; ++x) {
+  RgbaImage image;
+  if (!DecodePng(GeneratedFile(name), image)) return "";
+  std::vector<uint8_t>& rgba = image.rgba;
+  for (uint32_t x = 0; x < image.width; ++x) {
     uint8_t* p = &rgba[size_t(x) * 4];
     p[0] = 255, p[1] = 0, p[2] = 255, p[3] = 255;
   }
-  return EncodePng(rgba, ihdr.width, ihdr.height);
+  return EncodeRgba(rgba, image.width, image.height);
 }
 
 std::string Half(const std::string& name) {
@@ -198,14 +168,14 @@ TEST(BadAssets, EachRunsOrStopsWithOneLine) {
     BadInstall install;
     cases[k].prepare(install);
     if (cases[k].expect == STOPS) {
-      const Outcome o = install.Run(StartScript());
+      const RunResult o = install.Run(StartScript());
       problems[k] = CheckStopped(o, cases[k].detail);
       for (const std::string& name : cases[k].logged)
         if (problems[k].empty() && o.debugLog.find("Error loading FILE:\n" + name + "\n") == std::string::npos)
           problems[k] = "debug.txt does not give " + name + ":\n" + o.debugLog;
       return;
     }
-    const Outcome o = install.Run(PlayScript());
+    const RunResult o = install.Run(PlayScript());
     problems[k] = CheckRan(o, "GS_BATTLE");
   });
   for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(problems[k], "") << cases[k].name;

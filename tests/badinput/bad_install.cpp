@@ -1,42 +1,12 @@
 #include "bad_install.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <mutex>
 #include <sstream>
 #include <thread>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// Copying the executable holds a file open for writing; a fork() in another thread at that moment would
-// keep it open in its child, and the exec of that copy would then fail as busy. Copies and forks
-// therefore take turns.
-std::mutex g_forkLock;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void LinkFolder(const std::string& from, const std::string& to) {
-  fs::create_directories(to);
-  for (const auto& entry : fs::directory_iterator(from))
-    fs::create_symlink(entry.path(), fs::path(to) / entry.path().filename());
-}
 
 // The exact key's value in a settings text ("" when absent); the last line wins, as in the game.
 int SettingOf(const std::string& text, const std::string& key) {
@@ -54,96 +24,12 @@ std::string Tap(int x, int y) {
 
 }  // namespace
 
-BadInstall::BadInstall() {
-  std::string pattern = (fs::temp_directory_path() / "tidewar-badinput-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) return;
-  root = pattern;
-  // The game finds its files beside the executable's real path, so the executable is copied.
-  {
-    std::lock_guard<std::mutex> hold(g_forkLock);
-    fs::copy_file(TIDEWAR_SCRIPT_EXE, root + "/tidewar-script");
-  }
-  fs::permissions(root + "/tidewar-script", fs::perms::owner_all);
-  LinkFolder(TIDEWAR_DATA_DIR, root + "/data");
-  LinkFolder(TIDEWAR_AUDIO_DIR, root + "/audio");
-}
+BadInstall::BadInstall() : RunnerInstall("tidewar-badinput-") {}
 
-BadInstall::~BadInstall() {
-  std::error_code ignored;
-  if (!root.empty()) fs::remove_all(root, ignored);
-}
-
-void BadInstall::Write(const std::string& name, const std::string& bytes) const {
-  std::error_code ignored;
-  fs::remove(root + "/" + name, ignored);
-  std::ofstream out(root + "/" + name, std::ios::binary);
-  out << bytes;
-}
-
-void BadInstall::Remove(const std::string& name) const {
-  std::error_code ignored;
-  fs::remove_all(root + "/" + name, ignored);
-}
-
-void BadInstall::MakeFifo(const std::string& name) const {
-  Remove(name);
-  ::mkfifo((root + "/" + name).c_str(), 0600);
-}
-
-Outcome BadInstall::Run(const std::string& script, int deadlineSeconds) const {
-  Outcome o;
-  {
-    std::ofstream f(root + "/script.txt");
-    f << script;
-  }
-  // Everything the child needs is made before fork(): other threads of this process may hold locks.
-  const std::string exe = root + "/tidewar-script", scriptPath = root + "/script.txt";
-  const std::string outPath = root + "/stdout.txt", errPath = root + "/stderr.txt";
-  std::error_code ignored;
-  // A FIFO a test put there on purpose stays, and is never read: that would wait for a writer.
-  const bool debugLogIsFile = !fs::is_fifo(root + "/debug.txt", ignored);
-  if (debugLogIsFile) fs::remove(root + "/debug.txt", ignored);
-  std::unique_lock<std::mutex> hold(g_forkLock);
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(root.c_str()) != 0) _exit(126);
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0 || err < 0) _exit(126);
-    dup2(out, 1);
-    dup2(err, 2);
-    execl(exe.c_str(), exe.c_str(), scriptPath.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  hold.unlock();
-  if (child < 0) return o;
-
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(deadlineSeconds);
-  int raw = 0;
-  for (;;) {
-    const pid_t done = waitpid(child, &raw, WNOHANG);
-    if (done == child) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &raw, 0);
-      o.timedOut = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (!o.timedOut) {
-    if (WIFEXITED(raw)) o.status = WEXITSTATUS(raw);
-    if (WIFSIGNALED(raw)) o.signal = WTERMSIG(raw);
-  }
-  o.out = ReadAll(outPath);
-  o.err = ReadAll(errPath);
-  if (debugLogIsFile) o.debugLog = ReadAll(root + "/debug.txt");
-  return o;
-}
-
-std::string GeneratedFile(const std::string& name) {
-  const bool data = name.rfind("data/", 0) == 0;
-  return ReadAll(std::string(data ? TIDEWAR_DATA_DIR : TIDEWAR_AUDIO_DIR) + "/" + name.substr(name.find('/') + 1));
+RunResult BadInstall::Run(const std::string& script, int deadlineSeconds) const {
+  RunOptions options;
+  options.deadlineSeconds = deadlineSeconds;
+  return RunnerInstall::Run(script, {}, options);
 }
 
 void RunInParallel(size_t count, const std::function<void(size_t)>& job) {
@@ -160,7 +46,7 @@ void RunInParallel(size_t count, const std::function<void(size_t)>& job) {
 
 namespace {
 
-std::string Describe(const Outcome& o) {
+std::string Describe(const RunResult& o) {
   std::string d = o.timedOut ? "hung (killed at its deadline)"
                   : o.signal ? "crashed with signal " + std::to_string(o.signal)
                              : "exit " + std::to_string(o.status);
@@ -176,7 +62,7 @@ std::string LastLine(const std::string& text) {
 
 }  // namespace
 
-std::string CheckRan(const Outcome& o, const std::string& states) {
+std::string CheckRan(const RunResult& o, const std::string& states) {
   if (o.timedOut || o.signal || o.status != 0 || !o.err.empty()) return "did not run cleanly: " + Describe(o);
   const std::string last = LastLine(o.out);
   std::istringstream in(states);
@@ -185,7 +71,7 @@ std::string CheckRan(const Outcome& o, const std::string& states) {
   return "ran, but ended in " + last + " instead of one of " + states + ": " + Describe(o);
 }
 
-std::string CheckStopped(const Outcome& o, const std::string& mention) {
+std::string CheckStopped(const RunResult& o, const std::string& mention) {
   if (o.timedOut || o.signal || o.status <= 0) return "did not stop its start-up: " + Describe(o);
   const size_t lf = o.err.find('\n');
   if (o.err.rfind("tidewar: ", 0) != 0 || lf == std::string::npos || lf + 1 != o.err.size())
@@ -194,7 +80,7 @@ std::string CheckStopped(const Outcome& o, const std::string& mention) {
   return "";
 }
 
-std::string CheckRanOrStopped(const Outcome& o, const std::string& states, const std::string& mention) {
+std::string CheckRanOrStopped(const RunResult& o, const std::string& states, const std::string& mention) {
   if (o.status == 0 && !o.timedOut && !o.signal) return CheckRan(o, states);
   return CheckStopped(o, mention);
 }

@@ -59,23 +59,12 @@ std::vector<std::string> LogLines(const std::string& path) {
 }
 
 // A folder beside the test program, where the sound classes look for their files.
-struct Folder {
-  std::string path, name;
-  Folder() {
-    std::string pattern = fs::read_symlink("/proc/self/exe").parent_path().string() + "/badsound-XXXXXX";
-    if (::mkdtemp(pattern.data())) {
-      path = pattern;
-      name = fs::path(path).filename().string();
-    }
-  }
-  ~Folder() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-  }
+struct Folder : TempFolder {
+  Folder() : TempFolder("badsound-", ExeDir()) {}
   // Writes the file and returns its name the game's way, relative to the executable.
   std::string Put(const std::string& file, const std::string& bytes) const {
-    std::ofstream(path + "/" + file, std::ios::binary) << bytes;
-    return name + "\\" + file;
+    WriteFile(path + "/" + file, bytes);
+    return Name() + "\\" + file;
   }
 };
 

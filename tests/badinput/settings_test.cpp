@@ -200,7 +200,7 @@ TEST(BadSettings, EachRunsOrStopsWithOneLine) {
     BadInstall install;
     cases[k].prepare(install);
     const bool runs = cases[k].expect == RUNS;
-    const Outcome o = install.Run(runs ? PlayScript() : StartScript());
+    const RunResult o = install.Run(runs ? PlayScript() : StartScript());
     problems[k] = runs ? CheckRan(o, cases[k].detail) : CheckStopped(o, cases[k].detail);
   });
   for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(problems[k], "") << cases[k].name;

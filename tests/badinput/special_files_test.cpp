@@ -46,7 +46,7 @@ TEST(SpecialFiles, NeverWaitedOn) {
     BadInstall install;
     cases[k].prepare(install);
     const bool runs = cases[k].expect == RUNS;
-    const Outcome o = install.Run(runs ? PlayScript() : StartScript(), 30);
+    const RunResult o = install.Run(runs ? PlayScript() : StartScript(), 30);
     problems[k] = runs ? CheckRan(o, "GS_BATTLE") : CheckStopped(o, cases[k].detail);
     // The game left the FIFO as it was.
     if (problems[k].empty() && cases[k].name == "debug.txt is a FIFO" &&

@@ -1,15 +1,11 @@
 #include "script_games.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/runner.h"
 #include "util/ConfigFile.h"
 
 bool Layout::Load() {
@@ -36,38 +32,14 @@ bool Layout::Load() {
 
 namespace {
 
-// The text after `"key":` from `from` on; npos when absent.
-size_t ValueAt(const std::string& json, const std::string& key, size_t from = 0) {
-  const size_t at = json.find("\"" + key + "\":", from);
-  return at == std::string::npos ? at : at + key.size() + 3;
-}
-
 int IntAt(const std::string& json, const std::string& key, size_t from = 0) {
-  const size_t at = ValueAt(json, key, from);
-  return at == std::string::npos ? 0 : std::atoi(json.c_str() + at);
+  const int64_t value = DumpInt(json, key, from);
+  return value == INT64_MIN ? 0 : int(value);
 }
 
 std::string StringAt(const std::string& json, const std::string& key) {
-  const size_t at = ValueAt(json, key);
-  if (at == std::string::npos || json[at] != '"') return "";
-  const size_t end = json.find('"', at + 1);
-  return json.substr(at + 1, end - at - 1);
-}
-
-std::vector<int> CellsAt(const std::string& json, const std::string& key) {
-  std::vector<int> cells;
-  size_t at = ValueAt(json, key);
-  if (at == std::string::npos) return cells;
-  at = json.find("\"cells\":[", at);
-  if (at == std::string::npos) return cells;
-  at += 9;
-  while (at < json.size() && json[at] != ']') {
-    char* end = nullptr;
-    cells.push_back(int(std::strtol(json.c_str() + at, &end, 10)));
-    at = size_t(end - json.c_str());
-    if (json[at] == ',') ++at;
-  }
-  return cells;
+  const std::string value = DumpString(json, key);
+  return value == "<missing>" ? "" : value;
 }
 
 }  // namespace
@@ -85,9 +57,9 @@ Dump ReadDump(const std::string& path) {
   d.opponentTurn = IntAt(json, "opponentTurn");
   d.countdown = IntAt(json, "countdown");
   d.queueLength = IntAt(json, "queueLength");
-  d.board = CellsAt(json, "board");
-  d.opponent = CellsAt(json, "opponent");
-  size_t at = ValueAt(json, "ships");
+  d.board = DumpCells(json, "board");
+  d.opponent = DumpCells(json, "opponent");
+  size_t at = json.find("\"ships\":");
   for (int i = 0; i < 5 && at != std::string::npos; ++i) {
     at = json.find('{', at);
     if (at == std::string::npos) break;
@@ -135,38 +107,10 @@ Script& Script::StartBattle(const Layout& layout) {
 
 int RunRunner(const std::string& script, const std::string& dir, std::string& printed) {
   const std::string path = dir + "/game.script";
-  {
-    std::ofstream out(path);
-    out << script;
-  }
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return -1;
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(pipeFds[1], 1);
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    execl(TIDEWAR_SCRIPT_PATH, TIDEWAR_SCRIPT_PATH, path.c_str(), dir.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  printed.clear();
-  std::array<char, 256> buffer;
-  ssize_t got;
-  while ((got = read(pipeFds[0], buffer.data(), buffer.size())) > 0) printed.append(buffer.data(), size_t(got));
-  close(pipeFds[0]);
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::string MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tidewar-battle-XXXXXX").string();
-  char* made = mkdtemp(pattern.data());
-  return made ? std::string(made) : std::string();
-}
-
-void RemoveTree(const std::string& dir) {
-  std::error_code ignored;
-  if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+  WriteFile(path, script);
+  RunOptions options;
+  options.outPath = dir + "/stdout.txt";
+  const RunResult result = RunProgram({TIDEWAR_SCRIPT_EXE, path, dir}, options);
+  printed = result.out;
+  return result.signal ? 128 + result.signal : result.status;
 }

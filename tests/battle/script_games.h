@@ -45,9 +45,5 @@ class Script {
 // printed.
 int RunRunner(const std::string& script, const std::string& dir, std::string& printed);
 
-// A fresh temporary folder.
-std::string MakeTempDir();
-void RemoveTree(const std::string& dir);
-
 // Menu item taps.
 constexpr int kPlayX = 115, kPlayY = 152, kResumeX = 115, kResumeY = 182;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "script_games.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -25,10 +26,8 @@ class ScriptedGame : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(layout.Load()) << "no generated settings in " << TIDEWAR_DATA_DIR;
-    dir = MakeTempDir();
     ASSERT_FALSE(dir.empty());
   }
-  void TearDown() override { RemoveTree(dir); }
 
   // Runs a script that must end normally; returns the final state's name.
   std::string Run(const Script& script) {
@@ -86,7 +85,8 @@ class ScriptedGame : public ::testing::Test {
   }
 
   Layout layout;
-  std::string dir;
+  const TempFolder folder{"tidewar-battle-"};
+  const std::string dir = folder.path;
 };
 
 int Count(const std::vector<int>& cells, int code) { return int(std::count(cells.begin(), cells.end(), code)); }

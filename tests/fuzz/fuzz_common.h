@@ -4,14 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
+
+#include "tests/support/temp_folder.h"
 
 inline const std::string& FuzzDir() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/tidewar-fuzz-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return std::string(d ? d : "/tmp");
-  }();
+  static const TempFolder folder("tidewar-fuzz-");
+  static const std::string dir = folder.path.empty() ? "/tmp" : folder.path;
   return dir;
 }
 
@@ -27,18 +25,10 @@ inline std::string WriteFuzzFile(const char* name, const uint8_t* data, size_t s
 // The sound classes find their files beside the executable, so sound targets write theirs into a
 // private folder there, removed when the target ends. Returns the name the game's way ("folder\\file").
 inline std::string WriteFuzzSound(const char* file, const uint8_t* data, size_t size) {
-  static const std::string* folder = [] {
-    std::string pattern = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/sounds-XXXXXX";
-    const char* made = mkdtemp(pattern.data());
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(*folder, ignored);
-    });
-    return new std::string(made ? made : "");   // never destroyed: the exit handler above needs it
-  }();
-  if (FILE* f = std::fopen((*folder + "/" + file).c_str(), "wb")) {
+  static const TempFolder folder("sounds-", std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
+  if (FILE* f = std::fopen((folder / file).c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
   }
-  return std::filesystem::path(*folder).filename().string() + "\\" + file;
+  return folder.Name() + "\\" + file;
 }

@@ -116,7 +116,7 @@ TEST(DrawText, ClipsAtEveryEdge) {
 
 // The loader fills a font from its file a second time after making it.
 TEST(BitmapFont, GlyphsSurviveTheImageBeingLoadedAgain) {
-  TempDir dir;
+  TempFolder dir;
   auto writeFont = [&](const std::string& name, const std::vector<int>& widths, uint32_t colour) {
     uint32_t w = 0;
     for (int gw : widths) w += uint32_t(gw);
@@ -129,8 +129,8 @@ TEST(BitmapFont, GlyphsSurviveTheImageBeingLoadedAgain) {
           raw.insert(raw.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
         }
     }
-    WriteFile(dir.File(name), EncodePng(w, 3, SPNG_COLOR_TYPE_TRUECOLOR, 8, raw));
-    return U16(dir.File(name));
+    WriteFile(dir / name, EncodePng(w, 3, SPNG_COLOR_TYPE_TRUECOLOR, 8, raw));
+    return U16(dir / name);
   };
   const std::u16string same = writeFont("same.png", {4, 6}, 0x00ff00);
   const std::u16string other = writeFont("other.png", {7, 3}, 0x0000ff);

@@ -8,6 +8,8 @@
 #include <vector>
 #include "platform/files.h"
 #include "platform/gapi.h"
+#include "tests/support/png_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace gfxtest {
 
@@ -55,50 +57,6 @@ inline void MakeFontImage(CGapiSurface& f, const std::vector<int>& widths, const
 
 inline std::u16string U16(const std::string& s) { return WidenLatin1(s); }
 inline const WCHAR* W(const std::u16string& s) { return reinterpret_cast<const WCHAR*>(s.c_str()); }
-
-// A fresh temporary folder, removed again by the destructor.
-struct TempDir {
-  std::string path;
-  TempDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "tidewar-gfx-XXXXXX").string();
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back(0);
-    if (char* p = ::mkdtemp(buf.data())) path = p;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-  std::string File(const std::string& name) const { return path + "/" + name; }
-};
-
-// Encodes raw rows in the PNG's own sample format.
-inline std::vector<uint8_t> EncodePng(uint32_t w, uint32_t h, uint8_t colourType, uint8_t depth,
-                                      const std::vector<uint8_t>& raw, const std::vector<uint32_t>& palette = {}) {
-  std::vector<uint8_t> out;
-  spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
-  spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
-  spng_ihdr ihdr = {w, h, depth, colourType, 0, 0, 0};
-  spng_set_ihdr(ctx, &ihdr);
-  if (!palette.empty()) {
-    spng_plte plte = {};
-    plte.n_entries = uint32_t(palette.size());
-    for (size_t i = 0; i < palette.size(); ++i)
-      plte.entries[i] = spng_plte_entry{uint8_t(palette[i] >> 16), uint8_t(palette[i] >> 8), uint8_t(palette[i]), 255};
-    spng_set_plte(ctx, &plte);
-  }
-  if (spng_encode_image(ctx, raw.data(), raw.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) == 0) {
-    size_t len = 0;
-    int err = 0;
-    auto* buf = static_cast<uint8_t*>(spng_get_png_buffer(ctx, &len, &err));
-    if (buf) {
-      out.assign(buf, buf + len);
-      std::free(buf);
-    }
-  }
-  spng_ctx_free(ctx);
-  return out;
-}
 
 inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");

@@ -36,7 +36,7 @@ struct PngCase {
 }  // namespace
 
 TEST(SurfaceLoad, DecodesEveryColourType) {
-  TempDir dir;
+  TempFolder dir;
   std::vector<uint8_t> grey8 = {0, 60, 128, 200, 255, 17};
   std::vector<uint8_t> grey16;   // both bytes alike, so byte order does not matter
   for (uint8_t g : grey8) grey16.insert(grey16.end(), {g, g});
@@ -61,7 +61,7 @@ TEST(SurfaceLoad, DecodesEveryColourType) {
   for (const PngCase& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.bytes.empty());
-    std::string path = dir.File(std::string(c.name) + ".png");
+    std::string path = dir / (std::string(c.name) + ".png");
     WriteFile(path, c.bytes);
     CGapiSurface s(nullptr);
     ASSERT_EQ(s.CreateSurface(0, W(U16(path))), 0);
@@ -72,9 +72,9 @@ TEST(SurfaceLoad, DecodesEveryColourType) {
 }
 
 TEST(SurfaceLoad, FindsGameNamesWithBackslashesAndAnyCase) {
-  TempDir dir;
-  std::filesystem::create_directory(dir.File("data"));
-  WriteFile(dir.File("data/mainmenu.png"), EncodePng(3, 2, SPNG_COLOR_TYPE_TRUECOLOR, 8, SixAsRgb()));
+  TempFolder dir;
+  std::filesystem::create_directory(dir / "data");
+  WriteFile(dir / "data/mainmenu.png", EncodePng(3, 2, SPNG_COLOR_TYPE_TRUECOLOR, 8, SixAsRgb()));
   std::string gameName = dir.path + "\\DATA\\MainMenu.PNG";
   CGapiSurface s(nullptr);
   ASSERT_EQ(s.CreateSurface(0, W(U16(gameName))), 0);
@@ -82,7 +82,7 @@ TEST(SurfaceLoad, FindsGameNamesWithBackslashesAndAnyCase) {
 }
 
 TEST(SurfaceLoad, BrokenFilesAreRefusedAndLeaveThePreviousImage) {
-  TempDir dir;
+  TempFolder dir;
   const std::vector<uint8_t> good = EncodePng(3, 2, SPNG_COLOR_TYPE_TRUECOLOR, 8, SixAsRgb());
   std::vector<uint8_t> truncated(good.begin(), good.begin() + good.size() / 2);
   std::vector<uint8_t> corrupt = good;
@@ -113,7 +113,7 @@ TEST(SurfaceLoad, BrokenFilesAreRefusedAndLeaveThePreviousImage) {
 
   for (const auto& [name, bytes] : files) {
     SCOPED_TRACE(name);
-    std::string path = dir.File(std::string(name) + ".png");
+    std::string path = dir / (std::string(name) + ".png");
     WriteFile(path, bytes);
     CGapiSurface s(nullptr);
     Fill(s, 2, 2, 0x123456);
@@ -123,7 +123,7 @@ TEST(SurfaceLoad, BrokenFilesAreRefusedAndLeaveThePreviousImage) {
     EXPECT_EQ(s.PixelAt(1, 1), 0x123456u);
   }
   CGapiSurface missing(nullptr);
-  EXPECT_NE(missing.CreateSurface(0, W(U16(dir.File("nothing.png")))), 0);
+  EXPECT_NE(missing.CreateSurface(0, W(U16(dir / "nothing.png"))), 0);
   EXPECT_EQ(missing.GetWidth(), 0u);
   EXPECT_NE(missing.CreateSurface(0, static_cast<const WCHAR*>(nullptr)), 0);
 }

@@ -3,8 +3,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <system_error>
+#include <memory>
+
+#include "tests/support/temp_folder.h"
 
 HWND GameTest::window = nullptr;
 bool GameTest::ready = false;
@@ -15,17 +16,11 @@ namespace {
 class WorkFolder : public ::testing::Environment {
  public:
   void SetUp() override {
-    char pattern[] = "/tmp/tidewar-screens-game-XXXXXX";
-    if (const char* made = ::mkdtemp(pattern)) {
-      folder = made;
-      if (::chdir(made) != 0) folder.clear();
-    }
+    folder = std::make_unique<TempFolder>("tidewar-screens-game-");
+    if (!folder->path.empty() && ::chdir(folder->path.c_str()) != 0) folder.reset();
   }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-  }
-  std::string folder;
+  void TearDown() override { folder.reset(); }
+  std::unique_ptr<TempFolder> folder;
 };
 ::testing::Environment* const g_work = ::testing::AddGlobalTestEnvironment(new WorkFolder);
 

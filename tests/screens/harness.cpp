@@ -1,94 +1,22 @@
 #include "harness.h"
 #include "gfx/font_sets.h"
 
-#include <spng.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
-namespace fs = std::filesystem;
-
-namespace {
-
-void LinkTree(const std::string& from, const std::string& to, const std::string& prefix,
-              const std::set<std::string>& omit) {
-  fs::create_directories(to);
-  for (const auto& entry : fs::directory_iterator(from)) {
-    const std::string name = entry.path().filename().string();
-    if (omit.count(prefix + name)) continue;
-    fs::create_symlink(entry.path(), fs::path(to) / name);
-  }
-}
-
-}  // namespace
-
-Install::Install(const std::set<std::string>& omit) {
-  char pattern[] = "/tmp/tidewar-screens-XXXXXX";
-  const char* made = ::mkdtemp(pattern);
-  if (!made) return;
-  root = made;
-  // The game finds its files beside the executable's real path, so the executable is copied, not linked.
-  fs::copy_file(TIDEWAR_SCRIPT_EXE, root + "/tidewar-script");
-  fs::permissions(root + "/tidewar-script", fs::perms::owner_all);
-  LinkTree(TIDEWAR_DATA_DIR, root + "/data", "data/", omit);
-  LinkTree(TIDEWAR_AUDIO_DIR, root + "/audio", "audio/", omit);
-  fs::create_directories(root + "/out");
-}
-
-Install::~Install() {
-  std::error_code ignored;
-  if (!root.empty()) fs::remove_all(root, ignored);
+Install::Install(const std::set<std::string>& omit) : RunnerInstall("tidewar-screens-", omit) {
+  if (!root.empty()) std::filesystem::create_directories(root + "/out");
 }
 
 RunResult Install::Run(const std::string& script) const {
-  RunResult result;
-  {
-    std::ofstream f(root + "/script.txt");
-    f << script;
-  }
-  std::error_code ignored;
-  fs::remove(root + "/debug.txt", ignored);
-  const std::string command = "cd '" + root + "' && CI=true ./tidewar-script script.txt out >stdout.txt 2>stderr.txt";
-  const int raw = std::system(command.c_str());
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  result.out = ReadText(root + "/stdout.txt");
-  result.err = ReadText(root + "/stderr.txt");
-  result.debugLog = ReadText(root + "/debug.txt");
-  return result;
+  RunOptions options;
+  options.env = {"CI=true"};
+  return RunnerInstall::Run(script, {"out"}, options);
 }
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Image LoadPng(const std::string& path) {
-  Image image;
-  const std::string bytes = ReadText(path);
-  if (bytes.empty()) return image;
-  spng_ctx* ctx = spng_ctx_new(0);
-  if (!ctx) return image;
-  size_t size = 0;
-  spng_ihdr ihdr = {};
-  std::vector<uint8_t> rgba;
-  if (spng_set_png_buffer(ctx, bytes.data(), bytes.size()) == 0 && spng_get_ihdr(ctx, &ihdr) == 0 &&
-      spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) == 0) {
-    rgba.resize(size);
-    if (spng_decode_image(ctx, rgba.data(), size, SPNG_FMT_RGBA8, 0) == 0) {
-      image.width = int(ihdr.width);
-      image.height = int(ihdr.height);
-      image.pixels.resize(size / 4);
-      for (size_t i = 0; i < image.pixels.size(); ++i)
-        image.pixels[i] = uint32_t(rgba[4 * i]) << 16 | uint32_t(rgba[4 * i + 1]) << 8 | rgba[4 * i + 2];
-    }
-  }
-  spng_ctx_free(ctx);
-  return image;
-}
+std::string ReadText(const std::string& path) { return ReadFile(path); }
 
 Image LoadAsset(const std::string& name) {
   const std::string dir = name.rfind("data/", 0) == 0 ? TIDEWAR_DATA_DIR : TIDEWAR_AUDIO_DIR;
@@ -101,21 +29,6 @@ std::vector<std::string> Lines(const std::string& text) {
   std::string line;
   while (std::getline(in, line)) lines.push_back(line);
   return lines;
-}
-
-int64_t DumpInt(const std::string& json, const std::string& key) {
-  const std::string needle = "\"" + key + "\":";
-  const size_t at = json.find(needle);
-  if (at == std::string::npos) return INT64_MIN;
-  return std::strtoll(json.c_str() + at + needle.size(), nullptr, 10);
-}
-
-std::string DumpString(const std::string& json, const std::string& key) {
-  const std::string needle = "\"" + key + "\":\"";
-  const size_t at = json.find(needle);
-  if (at == std::string::npos) return "<missing>";
-  const size_t start = at + needle.size();
-  return json.substr(start, json.find('"', start) - start);
 }
 
 const std::u16string kSmallSet = kSmallFontSet;

@@ -7,43 +7,26 @@
 #include <string>
 #include <vector>
 
-struct RunResult {
-  int status = -1;
-  std::string out, err, debugLog;
-};
+#include "tests/support/png_file.h"
+#include "tests/support/runner.h"
+#include "tests/support/temp_folder.h"
 
-struct Image {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;   // 0x00RRGGBB
-  uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-  bool Valid() const { return width > 0 && height > 0; }
-};
-
-class Install {
+class Install : public RunnerInstall {
  public:
   // `omit` holds names relative to the install ("data/ship_radar.png", "audio/hit.wav").
   explicit Install(const std::set<std::string>& omit = {});
-  ~Install();
-  Install(const Install&) = delete;
-  Install& operator=(const Install&) = delete;
 
   // Runs the script in the install's folder (debug.txt lands there); frames and dumps go to out/.
   RunResult Run(const std::string& script) const;
   std::string Out(const std::string& name) const { return root + "/out/" + name; }
-
-  std::string root;
 };
 
-Image LoadPng(const std::string& path);
 // The source image of an asset, as generated into the build tree ("data/mainmenu.png").
 Image LoadAsset(const std::string& name);
 // Lines of a text, without their line feeds.
 std::vector<std::string> Lines(const std::string& text);
+// The whole file, as ReadFile gives it.
 std::string ReadText(const std::string& path);
-
-// Fields of a state dump.
-int64_t DumpInt(const std::string& json, const std::string& key);
-std::string DumpString(const std::string& json, const std::string& key);
 
 // A bitmap font read the way the graphics library reads it: row 0 marks each glyph's first column in red.
 struct Font {

@@ -15,6 +15,7 @@
 
 #include "app/winmain.h"
 #include "audio/sound_ids.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -65,10 +66,9 @@ std::vector<std::string> ExpectedLog() {
 }
 
 TEST(LoadOrder, WithOnlyTheIntroAndTheHourglassEveryOtherAssetFailsInTheLoadersOrder) {
-  char pattern[] = "/tmp/tidewar-load-order-XXXXXX";
-  const char* folder = ::mkdtemp(pattern);
-  ASSERT_NE(folder, nullptr);
-  ASSERT_EQ(::chdir(folder), 0);   // debug.txt goes to the current folder
+  const TempFolder folder("tidewar-load-order-");
+  ASSERT_FALSE(folder.path.empty());
+  ASSERT_EQ(::chdir(folder.path.c_str()), 0);   // debug.txt goes to the current folder
 
   RegisterWindowClass(nullptr);
   HWND window = CreateWindowExW(WS_EX_TOPMOST, WTEXT("Tidewar_CLASS"), WTEXT("Tidewar"), WS_POPUP | WS_VISIBLE,
@@ -82,13 +82,10 @@ TEST(LoadOrder, WithOnlyTheIntroAndTheHourglassEveryOtherAssetFailsInTheLoadersO
   EXPECT_EQ(result, 45);
   EXPECT_EQ(game.imagesLoaded, 2);
 
-  const std::vector<std::string> log = LogLines(std::string(folder) + "/debug.txt");
+  const std::vector<std::string> log = LogLines(folder / "debug.txt");
   const std::vector<std::string> want = ExpectedLog();
   EXPECT_EQ(log.size(), want.size());
   for (size_t i = 0; i < std::min(log.size(), want.size()); ++i) EXPECT_EQ(log[i], want[i]) << "line " << i + 1;
-
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -142,9 +142,13 @@ TEST(Startup, RunsFromAnInstallPathLongerThanAnyFixedBuffer) {
   for (const char* entry : {"tidewar-script", "data", "audio"})
     std::filesystem::rename(install.root + "/" + entry, deep + "/" + entry);
   std::ofstream(install.root + "/script.txt") << "until GS_MAIN_MENU 200\n";
-  const std::string command = "cd '" + install.root + "' && '" + deep + "/tidewar-script' script.txt >stdout.txt 2>stderr.txt";
-  EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(install.root + "/stderr.txt");
-  EXPECT_EQ(ReadText(install.root + "/stdout.txt"), "GS_MAIN_MENU\n");
+  RunOptions options;
+  options.folder = install.root;
+  options.outPath = install.root + "/stdout.txt";
+  options.errPath = install.root + "/stderr.txt";
+  const RunResult run = RunProgram({deep + "/tidewar-script", "script.txt"}, options);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "GS_MAIN_MENU\n");
   EXPECT_EQ(Lines(ReadText(install.root + "/debug.txt")), kCleanLog);
 }
 

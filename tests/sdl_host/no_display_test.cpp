@@ -2,24 +2,14 @@
 // server is gone): it must end at once with a non-zero status and one line saying so, rather than run
 // unseen on SDL's offscreen driver until someone kills it. A driver without a screen that is asked for
 // by name still runs.
-#include <fcntl.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/runner.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -31,62 +21,27 @@ struct GameRun {
   std::string err;
 };
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Runs the game in `folder` with the test's environment less every variable that could lead SDL to a
 // display, plus `extra` ("NAME=value"), and waits at most `seconds`.
 GameRun RunGame(const std::string& folder, const std::vector<std::string>& extra, double seconds) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('='));
-    if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "SDL_VIDEODRIVER" && name != "XDG_RUNTIME_DIR")
-      env.push_back(entry);
-  }
+  RunOptions options;
+  options.folder = folder;   // debug.txt lands in the current folder
+  options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"};
   // A desktop session has a private runtime folder; without one the Wayland library complains on stderr.
   const std::string runtime = folder + "/runtime";
   fs::create_directory(runtime);
   fs::permissions(runtime, fs::perms::owner_all);
-  env.push_back("XDG_RUNTIME_DIR=" + runtime);
-  env.insert(env.end(), extra.begin(), extra.end());
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string binary = TIDEWAR_BINARY;
-  char* argv[] = {binary.data(), nullptr};
-  const std::string errPath = folder + "/stderr.txt";
+  options.env.push_back("XDG_RUNTIME_DIR=" + runtime);
+  options.env.insert(options.env.end(), extra.begin(), extra.end());
+  options.outPath = "/dev/null";
+  options.errPath = folder + "/stderr.txt";
+  options.deadlineSeconds = seconds;
 
+  const RunResult result = RunProgram({TIDEWAR_BINARY}, options);
   GameRun run;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // debug.txt lands in the current folder.
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    int out = open("/dev/null", O_WRONLY);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0 || err < 0) _exit(126);
-    dup2(out, 1);
-    dup2(err, 2);
-    execve(argv[0], argv, envp.data());
-    _exit(127);
-  }
-  if (pid < 0) return run;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      run.err = ReadAll(errPath);
-      return run;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  run.exited = WIFEXITED(status);
-  run.status = run.exited ? WEXITSTATUS(status) : -1;
-  run.err = ReadAll(errPath);
+  run.exited = !result.timedOut && result.signal == 0 && result.status >= 0;
+  run.status = run.exited ? result.status : -1;
+  run.err = result.err;
   return run;
 }
 
@@ -98,16 +53,9 @@ struct Case {
 
 class NoDisplay : public ::testing::TestWithParam<Case> {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tidewar-nodisplay-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!folder.empty()) fs::remove_all(folder, ignored);
-  }
-  std::string folder;
+  void SetUp() override { ASSERT_FALSE(folder.empty()); }
+  const TempFolder tempFolder{"tidewar-nodisplay-"};
+  const std::string folder = tempFolder.path;
 };
 
 TEST_P(NoDisplay, EndsTheStartUpWithOneLineUnlessAskedFor) {

@@ -121,21 +121,6 @@ bool Run(const std::vector<std::string>& argv, std::string& output)
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-CTempDir::CTempDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "tidewar-soundgen-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()))
-        path = pattern;
-}
-
-CTempDir::~CTempDir()
-{
-    if (!path.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-}
-
 void RegisterMikMod()
 {
     static bool done = false;
@@ -167,7 +152,7 @@ float StepSeconds()
 {
     static float step = 0;
     if (step == 0) {
-        CTempDir dir;
+        TempFolder dir;
         const std::string file = dir.path + "/calibrate.wav";
         if (dir.path.empty() || !OpenWavWriter(file))
             return 0;
@@ -186,7 +171,7 @@ bool RenderModule(const std::string& module, int position, float seconds, Render
                   float jumpAfter)
 {
     const float step = StepSeconds();
-    CTempDir dir;
+    TempFolder dir;
     const std::string file = dir.path + "/out.wav";
     if (step <= 0 || dir.path.empty() || !OpenWavWriter(file))
         return false;
@@ -221,7 +206,7 @@ bool RenderModule(const std::string& module, int position, float seconds, Render
 bool RenderSample(const std::string& wav, int sampleVolume, int fxVolume, float seconds, Pcm& out)
 {
     const float step = StepSeconds();
-    CTempDir dir;
+    TempFolder dir;
     const std::string file = dir.path + "/out.wav";
     if (step <= 0 || dir.path.empty() || !OpenWavWriter(file))
         return false;
@@ -246,7 +231,7 @@ bool RenderSample(const std::string& wav, int sampleVolume, int fxVolume, float 
 
 bool RenderModuleAsGame(const std::string& module, int position, float seconds, Pcm& out)
 {
-    CTempDir dir;
+    TempFolder dir;
     const std::string file = dir.path + "/out.wav";
     if (dir.path.empty() || !OpenWavWriter(file, true))
         return false;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace probe {
 
 std::string AudioPath(const std::string& name);
@@ -27,14 +29,6 @@ float Rms(const Pcm& p, float from = 0, float to = 1e9f);
 
 // Runs a program (no shell) and returns what it wrote to stdout and stderr.
 bool Run(const std::vector<std::string>& argv, std::string& output);
-
-// A temporary folder, removed with everything in it on destruction.
-class CTempDir {
-public:
-    CTempDir();
-    ~CTempDir();
-    std::string path;
-};
 
 // libmikmod set up once per process with every driver and loader.
 void RegisterMikMod();

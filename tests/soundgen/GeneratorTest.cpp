@@ -31,7 +31,7 @@ std::vector<char> Bytes(const std::string& path)
 
 TEST(Generator, WritesTheSameFilesOnEveryRun)
 {
-    probe::CTempDir a, b;
+    TempFolder a, b;
     std::vector<std::string> speech;
     if (std::string(TIDEWAR_ESPEAK).empty())
         std::fprintf(stderr, "espeak-ng not installed: checking the call-sign fallback only\n");
@@ -54,7 +54,7 @@ TEST(Generator, WritesTheSameFilesOnEveryRun)
 // length the battle allows (radio call signs stand in for the voice).
 TEST(Generator, CompletesWithoutTheSpeechSynthesiser)
 {
-    probe::CTempDir dir;
+    TempFolder dir;
     std::string log;
     ASSERT_TRUE(probe::Run({TIDEWAR_SOUNDGEN, dir.path}, log)) << log;
     EXPECT_NE(log.find("call sign"), std::string::npos);
@@ -84,7 +84,7 @@ class GeneratorArguments : public ::testing::TestWithParam<BadArguments> {};
 
 TEST_P(GeneratorArguments, AreRefusedWithTheUsageBeforeAnythingIsWritten)
 {
-    probe::CTempDir dir;
+    TempFolder dir;
     std::vector<std::string> argv = {TIDEWAR_SOUNDGEN};
     for (const std::string& a : GetParam().args)
         argv.push_back(a == "DIR" ? dir.path : a);

@@ -8,17 +8,13 @@
 set -u
 game=$1 data=$2 audio=$3
 here=$(cd "$(dirname "$0")" && pwd)
-command -v Xvfb >/dev/null || { echo "Xvfb missing"; exit 1; }
-work=$(mktemp -d)
+. "$here/../support/xvfb.sh"
 pid=""
-# The server picks a free display number itself and writes it once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -extension RANDR 3>"$work/display" >/dev/null 2>&1 </dev/null &
-xvfb=$!
-cleanup() { [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
+xvfb_start -extension RANDR || exit 1
+display=$xvfb_display
+work=$(mktemp -d)
+cleanup() { [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; xvfb_stop; rm -rf "$work"; }
 trap cleanup EXIT
-for _ in $(seq 1 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
-display=:$(head -n1 "$work/display")
 
 # Starts the game of install $1 with the redirections $2, closes its window once it is there and checks
 # that it ends with status 0. Prints what went wrong, if anything.

@@ -3,18 +3,12 @@
 # (WM_DELETE_WINDOW), and checks that the process ends with status 0.
 set -u
 game=$1
-command -v Xvfb >/dev/null || { echo "Xvfb missing"; exit 1; }
-display=""
-for n in $(seq 91 140); do
-  if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free display"; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/../support/xvfb.sh"
+xvfb_start || exit 1
+display=$xvfb_display
 work=$(mktemp -d)
-cleanup() { kill "$xvfb" 2>/dev/null; [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"; }
+cleanup() { xvfb_stop; [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-for _ in $(seq 1 100); do [ -e /tmp/.X11-unix/X${display#:} ] && break; sleep 0.05; done
 
 cd "$work"
 DISPLAY=$display SDL_AUDIODRIVER=dummy "$game" >"$work/out.txt" 2>&1 &

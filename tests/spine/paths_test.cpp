@@ -1,10 +1,14 @@
 // Names beside the executable and the debug log.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "game_fixture.h"
+#include "app/debug_log.h"
+#include "app/game.h"
+#include "platform/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -33,17 +37,13 @@ TEST(MakeExePath, LeavesAnAbsoluteNameAsItIsAndTakesNamesOfAnyLength) {
 class DebugLog : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tidewar-screens-log-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder = pattern;
+    ASSERT_FALSE(folder.empty());
     ASSERT_TRUE(::getcwd(previous, sizeof previous));
     ASSERT_EQ(::chdir(folder.c_str()), 0);
   }
-  void TearDown() override {
-    ASSERT_EQ(::chdir(previous), 0);
-    std::filesystem::remove_all(folder);
-  }
-  std::string folder;
+  void TearDown() override { ASSERT_EQ(::chdir(previous), 0); }
+  const TempFolder tempFolder{"tidewar-screens-log-"};
+  const std::string folder = tempFolder.path;
   char previous[4096] = {};
 };
 
@@ -51,7 +51,7 @@ TEST_F(DebugLog, AppendsOneLinePerCallToDebugTxtInTheCurrentFolder) {
   WriteDebugLog("first");
   WriteDebugLog(W(U("second")));
   WriteDebugLog("");
-  EXPECT_EQ(ReadText(folder + "/debug.txt"), "first\nsecond\n\n");
+  EXPECT_EQ(ReadFile(folder + "/debug.txt"), "first\nsecond\n\n");
 }
 
 TEST_F(DebugLog, DropsTheLineWhenTheFileCannotBeOpened) {

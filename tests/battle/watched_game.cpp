@@ -26,17 +26,8 @@ std::string Narrow(const WCHAR* text) {
 }
 
 std::string StateName(GameState state) {
-  switch (state) {
-    case GS_SETUP: return "GS_SETUP";
-    case GS_MAIN_MENU: return "GS_MAIN_MENU";
-    case GS_HELP: return "GS_HELP";
-    case GS_BATTLE: return "GS_BATTLE";
-    case GS_GAME_END: return "GS_GAME_END";
-    case GS_NEW_GAME: return "GS_NEW_GAME";
-    case GS_PLACEMENT: return "GS_PLACEMENT";
-    case GS_QUIT: return "GS_QUIT";
-  }
-  return std::to_string(int32_t(state));
+  const std::string name = GameStateName(state);
+  return name == "GS_UNKNOWN" ? std::to_string(int32_t(state)) : name;
 }
 
 std::string CodeName(int32_t code) {

@@ -36,6 +36,8 @@ struct GapiAccess {
   // An image of exactly `r` (inside the surface) over the plain or the keyed pixels; the caller unrefs it.
   static pixman_image_t* View(CGapiSurface& s, bool keyed, const RECT& r);
   static void Touch(CGapiSurface& s) { s.Touch(); }
+  // The pixels themselves, without marking them changed (the caller touches after writing).
+  static uint32_t* Bits(CGapiSurface& s) { return s.pixels.data(); }
   // The rectangle drawing may touch: the surface, narrowed by its clipper when one is set.
   static RECT ClipBounds(const CGapiSurface& s);
 

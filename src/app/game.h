@@ -12,6 +12,8 @@
 #include "audio/sound.h"
 #include "battle/battle_event.h"
 #include "battle/playground.h"
+#include "gfx/mark_layer.h"
+#include "gfx/scaled_frame.h"
 #include "gfx/sprite_strip.h"
 #include "platform/gapi.h"
 #include "platform/winsys.h"
@@ -93,6 +95,13 @@ class CGame {
   int32_t menuKeysHeld = 0;
   int32_t textRevert = 0;
   uint32_t textRevertStart = 0, revealBlink = 0;
+
+  // Each ship's last scaled frame, made again only when its frame, its scale or its strip changes.
+  CScaledFrame shipFrames[kFleetSize];
+  // The shade over the player's shot cells, kept while no shot lands.
+  CMarkLayer shotShade;
+  // The radar's dots, kept while no shot lands and the uncovered ships' blink stays.
+  CMarkLayer radarDots;
 
   CGame();
   ~CGame();

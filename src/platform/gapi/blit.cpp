@@ -233,9 +233,34 @@ void OverRow(const uint32_t* src, uint32_t* dst, int32_t n, uint32_t opacity) {
     if (src[x]) dst[x] = Over(src[x], dst[x], opacity);
 }
 
+// The pixels i of a row, 0 <= i < n, whose sample position v + i * step (16.16) falls inside 0 .. limit:
+// an interval [lo, hi), since the position moves one way along the row.
+void InsideSpan(int64_t v, int64_t step, int64_t limit, int32_t n, int32_t& lo, int32_t& hi) {
+  const int64_t end = limit << 16;   // inside: 0 <= v + i * step < end
+  int64_t first = 0, last = n;       // as [first, last)
+  if (step == 0) {
+    if (v < 0 || v >= end) last = 0;
+  } else if (step > 0) {
+    if (v < 0) first = (-v + step - 1) / step;
+    last = v >= end ? 0 : (end - v + step - 1) / step;
+  } else {
+    if (v >= end) first = (v - end) / -step + 1;
+    last = v < 0 ? 0 : v / -step + 1;
+  }
+  lo = int32_t(std::clamp<int64_t>(first, 0, n));
+  hi = int32_t(std::clamp<int64_t>(last, lo, n));
+}
+
+// n pixels of a turned row, every one inside the picture: from 16.16 position (x, y), a step of (dx, dy)
+// each. A loop of its own, so that its few values stay in registers.
+__attribute__((noinline)) void SampleRow(const uint32_t* __restrict pre, int32_t stride, int32_t x, int32_t y,
+                                         int32_t dx, int32_t dy, uint32_t* __restrict out, int32_t n) {
+  for (int32_t i = 0; i < n; ++i, x += dx, y += dy) out[i] = pre[(y >> 16) * stride + (x >> 16)];
+}
+
 // Both rectangles the same size turn alike: sample the library's premultiplied copy of colour times
-// alpha (kept between frames while neither changes), a row at a time, and lay each row over the
-// destination.
+// alpha (kept between frames while neither changes), a row at a time, and lay the part of each row that
+// the turned picture covers over the destination.
 void BlendTurnedPremultiplied(CGapiSurface& dst, CGapiSurface& source, const RECT& cr, CGapiSurface& alphaSource,
                               const RECT& ar, int32_t angle, uint32_t opacity, const Placement& pl,
                               const RECT& area) {
@@ -250,12 +275,16 @@ void BlendTurnedPremultiplied(CGapiSurface& dst, CGapiSurface& source, const REC
   for (int32_t ly = area.top; ly < area.bottom; ++ly) {
     int64_t vx, vy;
     if (!TurnedRowStart(t, area.left, ly, vx, vy)) continue;
-    for (int32_t i = 0; i < pl.w; ++i, vx += stepX, vy += stepY) {
-      const int64_t sx = vx >> 16, sy = vy >> 16;
-      row[size_t(i)] = (uint64_t(sx) < uint64_t(w) && uint64_t(sy) < uint64_t(h)) ? pre[sy * w + sx] : 0u;
-    }
-    OverRow(row.data(), GapiAccess::Bits(dst) + int64_t(pl.dy + (ly - area.top)) * dst.GetWidth() + pl.dx, pl.w,
-            opacity);
+    int32_t xLo, xHi, yLo, yHi;
+    InsideSpan(vx, stepX, w, pl.w, xLo, xHi);
+    InsideSpan(vy, stepY, h, pl.w, yLo, yHi);
+    const int32_t lo = std::max(xLo, yLo), hi = std::min(xHi, yHi);
+    if (lo >= hi) continue;
+    // Inside the picture every position fits 32 bits (its sides are below 32768).
+    SampleRow(pre, int32_t(w), int32_t(vx + int64_t(lo) * stepX), int32_t(vy + int64_t(lo) * stepY), int32_t(stepX),
+              int32_t(stepY), row.data() + lo, hi - lo);
+    uint32_t* out = GapiAccess::Bits(dst) + int64_t(pl.dy + (ly - area.top)) * dst.GetWidth() + pl.dx;
+    OverRow(row.data() + lo, out + lo, hi - lo, opacity);
   }
 }
 

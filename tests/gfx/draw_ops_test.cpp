@@ -181,6 +181,84 @@ TEST(MakeScaledAlphaFrame, NoFramesOrImpossibleSizesFailWithoutASurface) {
   EXPECT_EQ(result.GetWidth(), 0u);
 }
 
+// A ship standing still keeps its scaled frame; a new frame, a new scale, a reloaded or repainted
+// strip, or a new frame count makes it again, with exactly the pixels of a fresh scaling.
+TEST(KeepScaledAlphaFrame, IsMadeAgainWhenItsFrameScaleOrStripChanges) {
+  struct Case {
+    const char* name;
+    void (*change)(CGapiSurface& img, CSpriteStrip& strip, int32_t& frame, int32_t& percent);
+    bool remade;
+  };
+  const Case cases[] = {
+      {"nothing changes", [](CGapiSurface&, CSpriteStrip&, int32_t&, int32_t&) {}, false},
+      {"the frame", [](CGapiSurface&, CSpriteStrip&, int32_t& frame, int32_t&) { frame = 2; }, true},
+      {"the scale", [](CGapiSurface&, CSpriteStrip&, int32_t&, int32_t& percent) { percent = 61; }, true},
+      {"the strip reloaded",
+       [](CGapiSurface& img, CSpriteStrip&, int32_t&, int32_t&) {
+         MakeStrip(img, 3, 20, 0, 40);
+         FillRect(img, 20, 0, 40, 20, 0x00ff80);   // frame 1's colour is new
+       },
+       true},
+      {"the strip painted into",
+       [](CGapiSurface& img, CSpriteStrip&, int32_t&, int32_t&) { FillRect(img, 20, 0, 40, 20, 0x804000); }, true},
+      {"the frame count", [](CGapiSurface&, CSpriteStrip& strip, int32_t&, int32_t&) { strip.frameCount = 2; }, true},
+      {"another strip",
+       [](CGapiSurface&, CSpriteStrip& strip, int32_t&, int32_t&) {
+         static CGapiSurface other(nullptr);
+         MakeStrip(other, 3, 20, 0, 40);
+         FillRect(other, 0, 0, 60, 20, 0x2040ff);
+         strip.surface = &other;
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGapiSurface img(nullptr);
+    MakeStrip(img, 3, 20, 0, 40);
+    CSpriteStrip strip;
+    strip.surface = &img;
+    strip.frameCount = 3;
+    int32_t frame = 1, percent = 80;
+    Screen screen(1, 1);
+    CScaledFrame kept;
+    ASSERT_EQ(screen.display.KeepScaledAlphaFrame(kept, strip, frame, percent), 0);
+    ASSERT_NE(kept.surface, nullptr);
+    const uint64_t first = kept.surface->Stamp();
+
+    c.change(img, strip, frame, percent);
+    ASSERT_EQ(screen.display.KeepScaledAlphaFrame(kept, strip, frame, percent), 0);
+    EXPECT_EQ(kept.surface->Stamp() != first, c.remade);
+    CGapiSurface fresh(nullptr);
+    ASSERT_EQ(screen.display.MakeScaledAlphaFrame(&fresh, strip, frame, percent), 0);
+    ASSERT_EQ(kept.surface->GetWidth(), fresh.GetWidth());
+    ASSERT_EQ(kept.surface->GetHeight(), fresh.GetHeight());
+    int differ = 0;
+    for (int y = 0; y < int(fresh.GetHeight()); ++y)
+      for (int x = 0; x < int(fresh.GetWidth()); ++x) differ += kept.surface->PixelAt(x, y) != fresh.PixelAt(x, y);
+    EXPECT_EQ(differ, 0);
+  }
+}
+
+// A scaling that fails keeps nothing: the caller ends its drawing with the failure, and the next call
+// tries again rather than drawing what was kept before.
+TEST(KeepScaledAlphaFrame, AFailedScalingKeepsNothing) {
+  CGapiSurface img(nullptr);
+  MakeStrip(img, 3, 20, 0, 40);
+  CSpriteStrip strip;
+  strip.surface = &img;
+  strip.frameCount = 3;
+  Screen screen(1, 1);
+  CScaledFrame kept;
+  ASSERT_EQ(screen.display.KeepScaledAlphaFrame(kept, strip, 1, 80), 0);
+  EXPECT_NE(screen.display.KeepScaledAlphaFrame(kept, strip, 1, -50), 0);
+  EXPECT_NE(screen.display.KeepScaledAlphaFrame(kept, strip, 1, -50), 0);
+  strip.frameCount = 0;
+  EXPECT_NE(screen.display.KeepScaledAlphaFrame(kept, strip, 1, 80), 0);
+  strip.frameCount = 3;
+  ASSERT_EQ(screen.display.KeepScaledAlphaFrame(kept, strip, 1, 80), 0);
+  EXPECT_EQ(kept.surface->GetWidth(), 16u);
+}
+
 TEST(StepRandomFrame, KeepsEachFrameForDelayPlusOneCalls) {
   CSpriteStrip strip;
   strip.frameCount = 4;

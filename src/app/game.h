@@ -111,6 +111,9 @@ class CGame {
   // Frame loop and lifecycle (src/app/game.cpp).
   int32_t Tick();
   void Shutdown();
+  // Sets audioStop, wakes and (if it never ran) resumes the audio thread, and waits up to ms for it to
+  // end: WAIT_OBJECT_0 once it has.
+  DWORD StopAudioThread(DWORD ms);
   int32_t Suspend(HWND window);
   int32_t Resume(HWND window);
 

@@ -147,7 +147,14 @@ class CSdlHost : public IHost {
       if (maxX >= 0) changed.push_back({minX, y0, maxX - minX + 1, y1 - y0});
     }
     if (changed.empty()) return;
-    Blit(changed);
+    // Each update costs the window system a round of its own: bands that changed one below the other
+    // go as one rectangle, so a frame that changed all over is one update of the whole.
+    std::vector<SDL_Rect> runs;
+    for (const SDL_Rect& r : changed) {
+      if (!runs.empty() && runs.back().y + runs.back().h == r.y) SDL_UnionRect(&runs.back(), &r, &runs.back());
+      else runs.push_back(r);
+    }
+    Blit(runs);
   }
 
   void DeviceToLogical(int32_t& x, int32_t& y) override {

@@ -251,11 +251,44 @@ void InsideSpan(int64_t v, int64_t step, int64_t limit, int32_t n, int32_t& lo, 
   hi = int32_t(std::clamp<int64_t>(last, lo, n));
 }
 
-// n pixels of a turned row, every one inside the picture: from 16.16 position (x, y), a step of (dx, dy)
-// each. A loop of its own, so that its few values stay in registers.
-__attribute__((noinline)) void SampleRow(const uint32_t* __restrict pre, int32_t stride, int32_t x, int32_t y,
-                                         int32_t dx, int32_t dy, uint32_t* __restrict out, int32_t n) {
-  for (int32_t i = 0; i < n; ++i, x += dx, y += dy) out[i] = pre[(y >> 16) * stride + (x >> 16)];
+// Lays n pixels of a turned row of premultiplied pixels over dst, every one inside the picture: sampled
+// from 16.16 position (x, y), a step of (dx, dy) each. A loop of its own, so that its few values stay in
+// registers.
+__attribute__((noinline)) void OverTurnedRow(const uint32_t* __restrict pre, int32_t stride, int32_t x, int32_t y,
+                                             int32_t dx, int32_t dy, uint32_t* __restrict dst, int32_t n) {
+  int32_t i = 0;
+  auto sample = [&] {
+    const uint32_t p = pre[(y >> 16) * stride + (x >> 16)];
+    x += dx;
+    y += dy;
+    return p;
+  };
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x101),
+                full = _mm_set1_epi16(0xff);
+  for (; i + 4 <= n; i += 4) {
+    const uint32_t p0 = sample(), p1 = sample(), p2 = sample(), p3 = sample();
+    if ((p0 | p1 | p2 | p3) == 0) continue;   // nothing lands here
+    const __m128i s = _mm_setr_epi32(int32_t(p0), int32_t(p1), int32_t(p2), int32_t(p3));
+    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    auto mul = [&](__m128i v, __m128i a) {
+      return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(v, a), half), spread);
+    };
+    auto inverseAlpha = [&](__m128i v) {
+      return _mm_xor_si128(
+          _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3)), full);
+    };
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i dLo = mul(_mm_unpacklo_epi8(d, zero), inverseAlpha(sLo));
+    const __m128i dHi = mul(_mm_unpackhi_epi8(d, zero), inverseAlpha(sHi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                     _mm_adds_epu8(_mm_packus_epi16(sLo, sHi), _mm_packus_epi16(dLo, dHi)));
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t p = sample();
+    if (p) dst[i] = Over(p, dst[i], 255);
+  }
 }
 
 // Both rectangles the same size turn alike: sample the library's premultiplied copy of colour times
@@ -264,14 +297,13 @@ __attribute__((noinline)) void SampleRow(const uint32_t* __restrict pre, int32_t
 void BlendTurnedPremultiplied(CGapiSurface& dst, CGapiSurface& source, const RECT& cr, CGapiSurface& alphaSource,
                               const RECT& ar, int32_t angle, uint32_t opacity, const Placement& pl,
                               const RECT& area) {
-  pixman_image_t* composed = GapiAccess::AlphaComposed(source, cr, alphaSource, ar);
-  if (!composed) return;
-  const uint32_t* __restrict pre = pixman_image_get_data(composed);
+  // Faded once while the picture and the opacity stay, rather than every pixel every frame.
+  const uint32_t* __restrict pre = GapiAccess::AlphaComposedFaded(source, cr, alphaSource, ar, opacity);
+  if (!pre) return;
   const int64_t w = cr.right - cr.left, h = cr.bottom - cr.top;
   const pixman_transform_t t = TurnTransform(w, h, w, h, angle);
   const int64_t stepX = t.matrix[0][0], stepY = t.matrix[1][0];
   PrefetchRows(pre, w, w, h);
-  std::vector<uint32_t> row(size_t(pl.w));
   for (int32_t ly = area.top; ly < area.bottom; ++ly) {
     int64_t vx, vy;
     if (!TurnedRowStart(t, area.left, ly, vx, vy)) continue;
@@ -281,10 +313,9 @@ void BlendTurnedPremultiplied(CGapiSurface& dst, CGapiSurface& source, const REC
     const int32_t lo = std::max(xLo, yLo), hi = std::min(xHi, yHi);
     if (lo >= hi) continue;
     // Inside the picture every position fits 32 bits (its sides are below 32768).
-    SampleRow(pre, int32_t(w), int32_t(vx + int64_t(lo) * stepX), int32_t(vy + int64_t(lo) * stepY), int32_t(stepX),
-              int32_t(stepY), row.data() + lo, hi - lo);
     uint32_t* out = GapiAccess::Bits(dst) + int64_t(pl.dy + (ly - area.top)) * dst.GetWidth() + pl.dx;
-    OverRow(row.data() + lo, out + lo, hi - lo, opacity);
+    OverTurnedRow(pre, int32_t(w), int32_t(vx + int64_t(lo) * stepX), int32_t(vy + int64_t(lo) * stepY),
+                  int32_t(stepX), int32_t(stepY), out + lo, hi - lo);
   }
 }
 

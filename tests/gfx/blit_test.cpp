@@ -408,3 +408,36 @@ TEST(AlphaBltRotated, RefusesRectanglesOutsideTheirSurface) {
   EXPECT_NE(dst.AlphaBltRotated(0, 0, nullptr, &inside, &picture, &inside, 100, 0, nullptr), 0);
   EXPECT_EQ(Changed(dst), 0);
 }
+
+// The sweep is drawn from a copy made once and kept: a new opacity, or a picture painted into, is seen by
+// the next blit, still with the pixels of the two steps.
+TEST(AlphaBltRotated, FollowsANewOpacityAndARepaintedPicture) {
+  CGapiSurface picture(nullptr);
+  Fill(picture, 20, 40, 0);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 20; ++x) Set(picture, x, y, y < 20 ? uint32_t(x * 12 + y * 7) * 0x010203u : uint32_t(x * 13) * 0x010101u);
+  const RECT colour{0, 0, 20, 20}, alpha{0, 20, 20, 40};
+  struct Step { const char* name; uint32_t opacity; bool repaint; };
+  const Step steps[] = {{"half", 128, false}, {"half again", 128, false}, {"fainter", 60, false},
+                        {"repainted", 60, true}, {"opaque", 255, false}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.repaint) FillRect(picture, 0, 0, 20, 10, 0xff8000);
+    CGapiSurface ours(nullptr), theirs(nullptr), work(nullptr);
+    Fill(ours, 24, 24, 0x336699);
+    Fill(theirs, 24, 24, 0x336699);
+    GDALPHABLTFASTFX fx = {};
+    fx.opacity = step.opacity;
+    ASSERT_EQ(ours.AlphaBltRotated(2, 2, &picture, &colour, &picture, &alpha, 2000, GDALPHABLTFAST_OPACITY, &fx), 0);
+    ASSERT_EQ(work.CreateSurface(GDSURFACE_BLANK, 20, 40), 0);
+    GDBLTFX turn = {};
+    turn.rotation = 2000;
+    ASSERT_EQ(work.Blt(&colour, &picture, &colour, GDBLT_ROTATIONANGLE, &turn), 0);
+    ASSERT_EQ(work.Blt(&alpha, &picture, &alpha, GDBLT_ROTATIONANGLE, &turn), 0);
+    ASSERT_EQ(theirs.AlphaBltFast(2, 2, &work, &colour, &work, &alpha, GDALPHABLTFAST_OPACITY, &fx), 0);
+    int differ = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 24; ++x) differ += ours.PixelAt(x, y) != theirs.PixelAt(x, y);
+    EXPECT_EQ(differ, 0);
+  }
+}

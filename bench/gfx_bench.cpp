@@ -1,6 +1,7 @@
 // Speed of the drawing operations against the pixman calls they come down to and a memcpy of the same
 // bytes, at the game's sizes: a full 240 x 320 background, a 70 x 130 alpha ship frame scaled to 50%, the
-// 130 x 130 radar turned, a 40-character text line. Each operation's "Raw" twin makes the same pixman
+// 130 x 130 radar turned (and the radar sweep blended in one pass beside its two steps), a 40-character
+// text line. Each operation's "Raw" twin makes the same pixman
 // calls on images prepared outside the timing loop, as the library keeps them between frames.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -298,6 +299,46 @@ BENCHMARK(BM_Blt_Radar130Rotated_Raw);
 
 void BM_Memcpy_Radar130(benchmark::State& state) { Memcpy(state, kRadar * kRadar); }
 BENCHMARK(BM_Memcpy_Radar130);
+
+// The battle's radar sweep: a 130 x 130 colour-over-alpha picture turned and blended at half opacity
+// onto the screen, in one pass, beside the two steps it replaces (turned into a new scratch surface,
+// then blended).
+struct RadarSweep {
+  Screen screen;
+  CGapiSurface picture{nullptr};
+  RadarSweep() { FillAlphaImage(picture, kRadar, kRadar); }
+};
+
+void BM_RadarSweep_OnePass(benchmark::State& state) {
+  RadarSweep r;
+  const RECT colour{0, 0, kRadar, kRadar}, alpha{0, kRadar, kRadar, 2 * kRadar};
+  GDALPHABLTFASTFX fx = {};
+  fx.opacity = 128;
+  int32_t angle = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(r.screen.back.AlphaBltRotated(3, 3, &r.picture, &colour, &r.picture, &alpha, angle,
+                                                           GDALPHABLTFAST_OPACITY, &fx));
+    angle = (angle + 300) % 36000;
+  }
+}
+BENCHMARK(BM_RadarSweep_OnePass);
+
+void BM_RadarSweep_TwoSteps(benchmark::State& state) {
+  RadarSweep r;
+  const RECT colour{0, 0, kRadar, kRadar}, alpha{0, kRadar, kRadar, 2 * kRadar};
+  GDBLTFX fx = {};
+  int32_t angle = 0;
+  for (auto _ : state) {
+    CGapiSurface work(nullptr);
+    work.CreateSurface(GDSURFACE_BLANK, kRadar, 2 * kRadar);
+    fx.rotation = angle;
+    work.Blt(&colour, &r.picture, &colour, GDBLT_ROTATIONANGLE, &fx);
+    work.Blt(&alpha, &r.picture, &alpha, GDBLT_ROTATIONANGLE, &fx);
+    benchmark::DoNotOptimize(r.screen.display.DrawAlphaSurface(3, 3, &work, 128, nullptr));
+    angle = (angle + 300) % 36000;
+  }
+}
+BENCHMARK(BM_RadarSweep_TwoSteps);
 
 // --- a 40-character text line in a big font (glyphs 9 wide, 16 rows) --------------------------------
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Measures the real game on its own Xvfb, as a player runs it:
-#   time from process start to the first window, processor use of the game idling in the main menu
-#   over 10 s, the frame intervals (median and 99th percentile) and peak memory.
+#   time from process start to the first window, processor use idling in the main menu over 10 s (the
+#   game's, the X server's in drawing its frames, and the two together), the frame intervals (median and
+#   99th percentile) and peak memory.
 # Usage: bench/measure_desktop.sh [BUILD_DIR] [menu|battle]   (default: build, menu)
 #   battle: the mouse starts a game, puts the fleet out of the harbour and starts the battle first;
 #   the game then waits for the player's shot while it is measured.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build}
+build=$(cd "${1:-$here/build}" && pwd)
 game=$build/tidewar
 mode=${2:-menu}
 ini=$build/data/Tidewar.ini
@@ -47,12 +48,17 @@ if [ "$mode" = battle ]; then
   done
   tap $(( $(key ingamemenu_animation_button_x) + 10 )) $(( $(key ingamemenu_animation_button_y) + 10 )) 4
 fi
-ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
-t0=$(ticks)
+t0=$(ticks "$pid")
+x0=$(ticks "$xvfb")
 sleep "$idle"
-t1=$(ticks)
-cpu=$(awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$idle" 'BEGIN { printf "%.2f", (b - a) * 100 / hz / s }')
+t1=$(ticks "$pid")
+x1=$(ticks "$xvfb")
+share() { awk -v a="$1" -v b="$2" -v hz="$hz" -v s="$idle" 'BEGIN { printf "%.2f", (b - a) * 100 / hz / s }'; }
+cpu=$(share "$t0" "$t1")
+xcpu=$(share "$x0" "$x1")
+total=$(share "$((t0 + x0))" "$((t1 + x1))")
 peak=$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
 
 # SHOT=FILE.png keeps a screenshot of what was measured.
@@ -65,4 +71,4 @@ pid=""
 frames=$(sort -n "$work/frames.txt" | awk '{v[NR] = $1} END {
   if (NR == 0) { print "NA NA"; exit }
   m = v[int((NR + 1) / 2)]; p = v[int(NR * 0.99) > 0 ? int(NR * 0.99) : 1]; printf "%.1f %.1f", m, p }')
-echo "screen=$mode time_to_window_ms=$to_window idle_cpu_pct=$cpu frame_median_ms=${frames% *} frame_p99_ms=${frames#* } peak_rss_mib=$peak"
+echo "screen=$mode time_to_window_ms=$to_window idle_cpu_pct=$cpu xserver_cpu_pct=$xcpu total_cpu_pct=$total frame_median_ms=${frames% *} frame_p99_ms=${frames#* } peak_rss_mib=$peak"

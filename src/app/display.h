@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "gfx/scaled_frame.h"
 #include "gfx/sprite_strip.h"
 #include "platform/gapi.h"
 
@@ -32,6 +33,9 @@ class CDisplay {
   int32_t DrawAlphaSurface(int32_t x, int32_t y, CGapiSurface* surface, uint32_t opacity,
                            CGapiSurface* target);
   int32_t MakeScaledAlphaFrame(CGapiSurface* result, CSpriteStrip& strip, int32_t frame, int32_t percent);
+  // MakeScaledAlphaFrame into kept.surface, unless what is kept was made from the same picture, frame
+  // count, frame and scale. 0 or the failure of the scaling, after which nothing is kept.
+  int32_t KeepScaledAlphaFrame(CScaledFrame& kept, CSpriteStrip& strip, int32_t frame, int32_t percent);
   int32_t DrawTextBox(const RECT& box, const WCHAR* text, CGapiBitmapFont* font);
 };
 

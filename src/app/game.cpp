@@ -93,10 +93,9 @@ CGame::CGame()
 }
 
 CGame::~CGame() {
-  audioStop = 1;
   // When start-up failed after the audio thread was resumed, Shutdown never ran: give the thread its
   // one sleep to notice the flag before the exit handlers take the sound library down.
-  WaitForSingleObject(audioThread, 100);
+  StopAudioThread(100);
   display.Close();
   state = GS_SETUP;
   ReleaseCells(board);
@@ -162,11 +161,18 @@ int32_t CGame::Resume(HWND window) {
   return 1;
 }
 
-void CGame::Shutdown() {
+DWORD CGame::StopAudioThread(DWORD ms) {
   audioStop = 1;
-  // A thread that was never resumed would never end; resuming a running thread does nothing.
+  // Without sound output the thread waits for this instead of looking at the flag every 20 ms.
+  WakeAudioThread();
+  // A thread that was never resumed has not run at all: resumed now, it sees the flag and ends at once
+  // instead of being waited for in vain. Resuming a running thread does nothing.
   ResumeThread(audioThread);
-  WaitForSingleObject(audioThread, INFINITE);
+  return WaitForSingleObject(audioThread, ms);
+}
+
+void CGame::Shutdown() {
+  StopAudioThread(INFINITE);
   display.Close();
   CSoundSystem::Instance();
   CSoundSystem::Instance()->Shutdown();

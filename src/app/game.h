@@ -13,6 +13,8 @@
 #include "audio/sound_ids.h"
 #include "battle/battle_event.h"
 #include "battle/playground.h"
+#include "gfx/mark_layer.h"
+#include "gfx/scaled_frame.h"
 #include "gfx/sprite_strip.h"
 #include "platform/gapi.h"
 #include "platform/winsys.h"
@@ -114,6 +116,13 @@ class CGame {
   uint32_t textRevertStart = 0;        // when the sinking message appeared
   uint32_t revealBlink = 0;            // frames of the blink of the computer's ships uncovered after a loss
 
+  // Each ship's last scaled frame, made again only when its frame, its scale or its strip changes.
+  CScaledFrame shipFrames[kFleetSize];
+  // The shade over the player's shot cells, kept while no shot lands.
+  CMarkLayer shotShade;
+  // The radar's dots, kept while no shot lands and the uncovered ships' blink stays.
+  CMarkLayer radarDots;
+
   CGame();
   ~CGame();
   CGame(const CGame&) = delete;
@@ -122,6 +131,9 @@ class CGame {
   // Frame loop and lifecycle (src/app/game.cpp).
   int32_t Tick();
   void Shutdown();
+  // Sets audioStop, wakes and (if it never ran) resumes the audio thread, and waits up to ms for it to
+  // end: WAIT_OBJECT_0 once it has.
+  DWORD StopAudioThread(DWORD ms);
   int32_t Suspend(HWND window);
   int32_t Resume(HWND window);
 

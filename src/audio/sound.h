@@ -66,5 +66,8 @@ void SetSoundObserver(SoundObserver observer);
 // is a string of its own, so a long install folder works and no call overwrites another's result.
 std::string MakeExePathA(const char* file);
 
-// The audio update thread: while game->audioStop is 0, update the player, then sleep 20 ms.
+// The audio update thread: while game->audioStop is 0, update the player, then sleep 20 ms; without
+// sound output, wait until woken instead.
 uint32_t AudioThreadProc(void* game);
+// Wakes the audio thread when it waits without sound output: call it after setting audioStop.
+void WakeAudioThread();

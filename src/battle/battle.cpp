@@ -92,125 +92,173 @@ bool MenuButtonPressed(const CGame& game) {
          (game.stylusEvent == WM_LBUTTONDOWN && PtInRect(&game.ingameMenuStrip.hitRect, game.stylusPos));
 }
 
-}  // namespace
-
-int32_t CGame::Battle() {
-  COpponent* opponent = COpponent::Instance();
-  const int32_t n = int32_t(board.size);
-
-  if (textRevert != 0 && GetTickCount() - textRevertStart > 2000) {
-    text = textRevert == 1 ? TEXT_CHOOSE_TARGET : TEXT_ENEMY_FIRING;
-    textRevert = 0;
+// A sinking message gives way, two seconds on, to the line of whoever is to fire.
+void RevertTickerText(CGame& game) {
+  if (game.textRevert != 0 && GetTickCount() - game.textRevertStart > 2000) {
+    game.text = game.textRevert == 1 ? TEXT_CHOOSE_TARGET : TEXT_ENEMY_FIRING;
+    game.textRevert = 0;
   }
+}
 
-  display.DrawSurface(0, 0, ingameSurface, 255, 0);
-  StepSea();
-  DrawRadarSweep();
-  DrawDamage();
-  display.DrawStripFrame(soundButtonStrip.x, soundButtonStrip.y, soundButtonStrip, 255, 0, soundButtonStrip.frame);
+// The background, the sea, the radar sweep, the damage display and the sound switch: what lies under
+// the playground's marks and the ships.
+void DrawBattleFurniture(CGame& game) {
+  game.display.DrawSurface(0, 0, game.ingameSurface, 255, 0);
+  game.StepSea();
+  game.DrawRadarSweep();
+  game.DrawDamage();
+  CSpriteStrip& sound = game.soundButtonStrip;
+  game.display.DrawStripFrame(sound.x, sound.y, sound, 255, 0, sound.frame);
+}
 
-  // Shot cells of the player's playground: a translucent shade, lighter towards the viewer.
+// Shot cells of the player's playground: a translucent shade, lighter towards the viewer. The shades
+// change only when a shot lands, so they are kept in one layer rather than filled cell by cell.
+void DrawShotCells(CGame& game) {
+  const int32_t n = int32_t(game.board.size);
+  game.shotShade.Begin();
   for (int32_t i = 0; i < n * n; ++i) {
-    const int32_t v = board.cells[i];
+    const int32_t v = game.board.cells[i];
     if (v != CELL_MISS && v != CELL_HIT && v != CELL_SUNK) continue;
     const int32_t shade = 136 - (5 * i) / n;
-    GDFILLRECTFX fx = {};
-    fx.opacity = uint32_t(shade > 0 ? shade : 0);
-    display.backBuffer->FillRect(&board.cellRects[i], 0, GDFILLRECT_OPACITY, &fx);
+    game.shotShade.AddShade(game.board.cellRects[i], uint32_t(shade > 0 ? shade : 0));
   }
+  game.shotShade.Draw(game.display);
+}
 
-  // A splash sits between the ships behind its row and those in front of it.
+// The ships and the computer's shot, a splash sitting between the ships behind its row and those in
+// front of it. Returns AnimateOpponentShot's answer: 1 while an effect is being drawn.
+int32_t DrawShipsAndOpponentShot(CGame& game) {
+  const int32_t n = int32_t(game.board.size);
   int32_t r;
-  if (missStrip.frame < int32_t(missStrip.frameCount)) {
-    const int32_t t = n > 0 ? opponentTarget / n : 0;
+  if (game.missStrip.frame < int32_t(game.missStrip.frameCount)) {
+    const int32_t t = n > 0 ? game.opponentTarget / n : 0;
     for (int i = 0; i < kFleetSize; ++i)
-      if (ships[i].row < t) DrawShipOnBoard(i);
-    r = AnimateOpponentShot();
+      if (game.ships[i].row < t) game.DrawShipOnBoard(i);
+    r = game.AnimateOpponentShot();
     for (int i = 0; i < kFleetSize; ++i)
-      if (ships[i].row >= t) DrawShipOnBoard(i);
+      if (game.ships[i].row >= t) game.DrawShipOnBoard(i);
   } else {
-    for (int i = 0; i < kFleetSize; ++i) DrawShipOnBoard(i);
-    r = AnimateOpponentShot();
+    for (int i = 0; i < kFleetSize; ++i) game.DrawShipOnBoard(i);
+    r = game.AnimateOpponentShot();
   }
+  return r;
+}
 
-  if (!animQueue.empty()) {
-    BattleEvent& e = animQueue.front();
-    if (e.started == 0) {
-      OutputDebugStringW(WTEXT("StartSound\t"));
-      if (soundOn) e.effect.Play();
-      e.started = 1;
-      e.startTick = GetTickCount();
-      OutputDebugStringW(WTEXT("Done\n"));
-    } else if (GetTickCount() - e.startTick >= e.delayMs) {
-      const int32_t action = e.action, cell = e.cell;
-      animQueue.pop_front();
-      PerformAction(action, cell);
-      if (action == ACTION_GAME_OVER) return 0;
+// The queue's front event: its sound starts when it reaches the front, its action comes once its wait
+// is over. True when that action ended the game, which ends the frame.
+bool RunQueueFront(CGame& game) {
+  if (game.animQueue.empty()) return false;
+  BattleEvent& e = game.animQueue.front();
+  if (e.started == 0) {
+    OutputDebugStringW(WTEXT("StartSound\t"));
+    if (game.soundOn) e.effect.Play();
+    e.started = 1;
+    e.startTick = GetTickCount();
+    OutputDebugStringW(WTEXT("Done\n"));
+  } else if (GetTickCount() - e.startTick >= e.delayMs) {
+    const int32_t action = e.action, cell = e.cell;
+    game.animQueue.pop_front();
+    game.PerformAction(action, cell);
+    if (action == ACTION_GAME_OVER) return true;
+  }
+  return false;
+}
+
+// The aim marker blinks ten frames on, ten off, on the radar cell the player fired at; the uncovered
+// ships' blink counts along.
+void BlinkMarkers(CGame& game) {
+  if (game.aimVisible) {
+    if (game.aimBlink > 1000) game.aimBlink = 0;
+    if (game.aimBlink % 20 > 9)
+      game.display.DrawAlphaSurface(game.aimX - 3, game.aimY - 3, game.cursorSurface, 255, nullptr);
+    game.aimBlink += 1;
+  }
+  if (game.revealBlink > 1000) game.revealBlink = 0;
+  game.revealBlink += 1;
+}
+
+// The player's turn takes a tap on the radar (or the quit key) once no effect plays and the wait has
+// passed; the computer's turn fires once the queue is empty and no effect plays.
+void TakeTurn(CGame& game, int32_t effectRunning) {
+  if (game.opponentTurn == 0 && effectRunning == 0 && GetTickCount() - game.waitStart > game.waitMs) {
+    game.waitMs = 0;
+    game.waitStart = GetTickCount();
+    if (game.stylusEvent == WM_LBUTTONDOWN && game.countdown == 0) {
+      game.tickerX = BackWidth(game);
+      const RECT radar = {game.gridPosX, game.gridPosY, game.gridPosX + LONG(game.gridWidth),
+                          game.gridPosY + LONG(game.gridWidth)};
+      if (PtInRect(&radar, game.stylusPos)) PlayerFires(game);
+      if (game.countdown < kTapFrames) game.countdown = kTapFrames;
     }
-  }
-
-  if (aimVisible) {
-    if (aimBlink > 1000) aimBlink = 0;
-    if (aimBlink % 20 > 9) display.DrawAlphaSurface(aimX - 3, aimY - 3, cursorSurface, 255, nullptr);
-    aimBlink += 1;
-  }
-  if (revealBlink > 1000) revealBlink = 0;
-  revealBlink += 1;
-
-  if (opponentTurn == 0 && r == 0 && GetTickCount() - waitStart > waitMs) {
-    waitMs = 0;
-    waitStart = GetTickCount();
-    if (stylusEvent == WM_LBUTTONDOWN && countdown == 0) {
-      tickerX = BackWidth(*this);
-      const RECT radar = {gridPosX, gridPosY, gridPosX + LONG(gridWidth), gridPosY + LONG(gridWidth)};
-      if (PtInRect(&radar, stylusPos)) PlayerFires(*this);
-      if (countdown < kTapFrames) countdown = kTapFrames;
+    if (game.keyUp == 0 && game.keyDown == 0 && game.keyRight == 0 && game.keyLeft == 0 && game.keyB != 0) {
+      game.state = GS_QUIT;
+      game.resumeState = GS_MAIN_MENU;
     }
-    if (keyUp == 0 && keyDown == 0 && keyRight == 0 && keyLeft == 0 && keyB != 0) {
-      state = GS_QUIT;
-      resumeState = GS_MAIN_MENU;
-    }
-  } else if (opponentTurn == 1 && r == 0 && animQueue.empty() && !MenuButtonPressed(*this)) {
-    ComputerFires(*this);
+  } else if (game.opponentTurn == 1 && effectRunning == 0 && game.animQueue.empty() && !MenuButtonPressed(game)) {
+    ComputerFires(game);
   }
+}
 
-  ScrollTicker();
-
-  // The radar: the player's shots on the computer's playground.
+// The radar: the player's shots on the computer's playground, the uncovered ships blinking. The dots
+// change only when a shot lands or the blink turns, so they are kept in one layer.
+void DrawRadarDots(CGame& game) {
+  COpponent* opponent = COpponent::Instance();
   const int32_t m = int32_t(opponent->board.size);
+  game.radarDots.Begin();
   for (int32_t i = 0; i < m * m; ++i) {
     CGapiSurface* dot = nullptr;
     switch (opponent->GetCell(i)) {
-      case CELL_HIT: dot = dotHitSurface; break;
-      case CELL_MISS: dot = dotMissSurface; break;
-      case CELL_SUNK: dot = dotDestroySurface; break;
-      case CELL_UNCOVERED: dot = revealBlink % 20 >= 10 ? dotHitSurface : nullptr; break;
+      case CELL_HIT: dot = game.dotHitSurface; break;
+      case CELL_MISS: dot = game.dotMissSurface; break;
+      case CELL_SUNK: dot = game.dotDestroySurface; break;
+      case CELL_UNCOVERED: dot = game.revealBlink % 20 >= 10 ? game.dotHitSurface : nullptr; break;
       default: break;
     }
     if (!dot) continue;
     int32_t x, y;
-    DotPosition(*this, i % m, i / m, x, y);
-    display.DrawAlphaSurface(x, y, dot, 255, nullptr);
+    DotPosition(game, i % m, i / m, x, y);
+    game.radarDots.AddPicture(x, y, dot);
   }
+  game.radarDots.Draw(game.display);
+}
 
+// A tap on the menu button presses it; ten frames later the main menu opens, and RESUME comes back
+// to this battle.
+void HandleMenuButton(CGame& game) {
+  if (game.stylusEvent == WM_LBUTTONDOWN && PtInRect(&game.ingameMenuStrip.hitRect, game.stylusPos)) {
+    game.stylusEvent = 0;
+    PressButton(game.ingameMenuStrip, 10);
+  }
+  if (ButtonPressEnds(game.ingameMenuStrip)) game.state = GS_MAIN_MENU;
+}
+
+// The next button of the placement leaves downwards, then the menu button returns to its place.
+void SlideButtonsBack(CGame& game) {
+  if (game.nextButtonY < BackHeight(game)) {
+    game.display.DrawStripFrame(game.ingameNextStrip.x, game.nextButtonY, game.ingameNextStrip, 255, 0, 1);
+    game.nextButtonY += 1;
+  } else {
+    game.display.DrawStripFrame(game.ingameMenuStrip.x, game.menuButtonY, game.ingameMenuStrip, 255, 0, 1);
+    if (game.menuButtonY > game.ingameMenuStrip.y) game.menuButtonY -= 1;
+  }
+}
+
+}  // namespace
+
+int32_t CGame::Battle() {
+  RevertTickerText(*this);
+  DrawBattleFurniture(*this);
+  DrawShotCells(*this);
+  const int32_t effectRunning = DrawShipsAndOpponentShot(*this);
+  if (RunQueueFront(*this)) return 0;
+  BlinkMarkers(*this);
+  TakeTurn(*this, effectRunning);
+  ScrollTicker();
+  DrawRadarDots(*this);
   HandleSoundSwitch(0, 5);
   DrawTicker();
-
-  if (stylusEvent == WM_LBUTTONDOWN && PtInRect(&ingameMenuStrip.hitRect, stylusPos)) {
-    stylusEvent = 0;
-    PressButton(ingameMenuStrip, 10);
-  }
-  if (ButtonPressEnds(ingameMenuStrip)) state = GS_MAIN_MENU;
-
-  // The next button leaves downwards, then the menu button returns.
-  if (nextButtonY < BackHeight(*this)) {
-    display.DrawStripFrame(ingameNextStrip.x, nextButtonY, ingameNextStrip, 255, 0, 1);
-    nextButtonY += 1;
-  } else {
-    display.DrawStripFrame(ingameMenuStrip.x, menuButtonY, ingameMenuStrip, 255, 0, 1);
-    if (menuButtonY > ingameMenuStrip.y) menuButtonY -= 1;
-  }
-
+  HandleMenuButton(*this);
+  SlideButtonsBack(*this);
   if (countdown > 0) countdown -= 1;
   return 0;
 }

@@ -1,25 +1,22 @@
 // What the placement and the battle screens share: the rotating radar sweep, the animated sea, the
 // scrolling ticker line and the sound switch.
-#include <memory>
-
 #include "app/game.h"
 #include "battle/battle_queue.h"
 #include "gfx/screen_places.h"
 
 void CGame::DrawRadarSweep() {
-  const uint32_t w = radarSurface->GetWidth(), h = radarSurface->GetHeight();
-  std::unique_ptr<CGapiSurface> work(new CGapiSurface(&display.draw));
-  if (work->CreateSurface(GDSURFACE_BLANK, w, h) != 0) return;
-  GDBLTFX fx = {};
-  fx.rotation = radarAngle;
-  // The colour half and the alpha half turn alike, each about its own centre.
-  const RECT top = {0, 0, LONG(w), LONG(h / 2)};
-  if (work->Blt(&top, radarSurface, &top, GDBLT_ROTATIONANGLE, &fx) != 0) return;
-  const RECT bottom = {0, LONG(h / 2), LONG(w), LONG(h)};
-  work->Blt(&bottom, radarSurface, &bottom, GDBLT_ROTATIONANGLE, &fx);
+  const LONG w = LONG(radarSurface->GetWidth()), h = LONG(radarSurface->GetHeight());
+  // The colour half and the alpha half turn alike, each about its own centre, and are blended into the
+  // back buffer at half opacity in the same pass.
+  const RECT top = {0, 0, w, h / 2}, bottom = {0, h / 2, w, h};
+  GDALPHABLTFASTFX fx = {};
+  fx.opacity = 128;
+  CGapiSurface* back = display.backBuffer;
+  if (back && back->AlphaBltRotated(kSweepX, kSweepY, radarSurface, &top, radarSurface, &bottom, radarAngle,
+                                    GDALPHABLTFAST_OPACITY, &fx) != 0)
+    return;
   if (radarAngle > 36000) radarAngle = 0;
   radarAngle += 300;   // three degrees a frame
-  display.DrawAlphaSurface(kSweepX, kSweepY, work.get(), 128, nullptr);
 }
 
 void CGame::StepSea() {

@@ -1,8 +1,6 @@
 // Drawing the player's ships: in the harbour at the starting scale, on the playground in perspective
 // (smaller towards the back rows, the end-on view changing with the column), the picked-up ship
-// pulsing, a sunk ship fading away.
-#include <memory>
-
+// pulsing, a sunk ship fading away. Each ship's scaled frame is kept while it stands still.
 #include "app/game.h"
 
 namespace {
@@ -26,16 +24,15 @@ int32_t Height(const CGapiSurface& s) { return int32_t(s.GetHeight()); }
 
 int32_t CGame::DrawShipInHarbour(int i) {
   CShip& ship = ships[i];
-  std::unique_ptr<CGapiSurface> work(new CGapiSurface(&display.draw));
-  const int32_t result =
-      display.MakeScaledAlphaFrame(work.get(), ship.aniStrip, int32_t(ship.aniStrip.frameCount / 2), fleetRules.shipScale[i]);
+  const int32_t result = display.KeepScaledAlphaFrame(shipFrames[i], ship.aniStrip,
+                                                      int32_t(ship.aniStrip.frameCount / 2), fleetRules.shipScale[i]);
   if (result != 0) return result;
   uint32_t opacity = 255;
   if (ship.selected) {
     StepPulse(*this);
     opacity = pulseOpacity;
   }
-  return display.DrawAlphaSurface(ship.harbourX, ship.harbourY, work.get(), opacity, nullptr);
+  return display.DrawAlphaSurface(ship.harbourX, ship.harbourY, shipFrames[i].surface.get(), opacity, nullptr);
 }
 
 int32_t CGame::DrawShipOnBoard(int i) {
@@ -45,7 +42,6 @@ int32_t CGame::DrawShipOnBoard(int i) {
   // A ship is drawn only where its anchor lies on the playground.
   if (!board.cellRects || ship.col < 0 || ship.row < 0 || ship.col >= n || ship.row >= n) return 0;
 
-  std::unique_ptr<CGapiSurface> work(new CGapiSurface(&display.draw));
   // Row 0 draws at 38 per cent and every row nearer the viewer 2.65 per cent larger.
   fleetRules.SetScale(int32_t(uint32_t(ship.row) * 69u / 26u + 38u), i);
   if (ship.selected) StepPulse(*this);
@@ -56,11 +52,12 @@ int32_t CGame::DrawShipOnBoard(int i) {
     int32_t frame = ship.col;
     if (ship.aniStrip.frameCount > 0 && frame >= int32_t(ship.aniStrip.frameCount))
       frame = int32_t(ship.aniStrip.frameCount) - 1;
-    result = display.MakeScaledAlphaFrame(work.get(), ship.aniStrip, frame, fleetRules.shipScale[i]);
+    result = display.KeepScaledAlphaFrame(shipFrames[i], ship.aniStrip, frame, fleetRules.shipScale[i]);
   } else {
-    result = display.MakeScaledAlphaFrame(work.get(), ship.sideStrip, 0, fleetRules.shipScale[i]);
+    result = display.KeepScaledAlphaFrame(shipFrames[i], ship.sideStrip, 0, fleetRules.shipScale[i]);
   }
   if (result != 0) return result;
+  CGapiSurface* scaled = shipFrames[i].surface.get();
 
   const RECT& anchor = board.cellRects[ship.row * n + ship.col];
   int32_t x, y;
@@ -79,5 +76,5 @@ int32_t CGame::DrawShipOnBoard(int i) {
   if (ship.sunk && GetTickCount() - waitStart > waitMs && ship.opacity > 5) ship.opacity -= 5;
 
   const uint32_t opacity = ship.selected ? pulseOpacity : ship.opacity;
-  return display.DrawAlphaSurface(x - Width(*work) / 2, y - Height(*work) / 2, work.get(), opacity, nullptr);
+  return display.DrawAlphaSurface(x - Width(*scaled) / 2, y - Height(*scaled) / 2, scaled, opacity, nullptr);
 }

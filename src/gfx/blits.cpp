@@ -1,6 +1,7 @@
 // The display wrapper's blits: whole images, strip frames, colour-over-alpha images and scaled copies of
 // alpha strip frames. Opacity 255 and above draws without an effects record.
 #include <climits>
+#include <memory>
 #include "app/display.h"
 
 namespace {
@@ -94,4 +95,20 @@ int32_t CDisplay::MakeScaledAlphaFrame(CGapiSurface* result, CSpriteStrip& strip
   if (r != 0) return r;
   const RECT bottomDest{0, R / 2, LONG(width), R};
   return result->Blt(&bottomDest, strip.surface, &alpha, GDBLT_STRETCH_SMOOTH, &fx);
+}
+
+int32_t CDisplay::KeepScaledAlphaFrame(CScaledFrame& kept, CSpriteStrip& strip, int32_t frame, int32_t percent) {
+  if (!strip.surface) return GDERR_INVALIDPARAMS;
+  if (kept.surface && kept.pictureStamp == strip.surface->Stamp() && kept.frameCount == strip.frameCount &&
+      kept.frame == frame && kept.percent == percent)
+    return 0;
+  if (!kept.surface) kept.surface = std::make_unique<CGapiSurface>(&draw);
+  kept.pictureStamp = 0;
+  const int32_t r = MakeScaledAlphaFrame(kept.surface.get(), strip, frame, percent);
+  if (r != 0) return r;
+  kept.pictureStamp = strip.surface->Stamp();
+  kept.frameCount = strip.frameCount;
+  kept.frame = frame;
+  kept.percent = percent;
+  return 0;
 }

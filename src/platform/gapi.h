@@ -15,6 +15,10 @@
 //   AlphaBltFast  the colour rectangle blended by the grey level (r + 2g + b) / 4 of the alpha rectangle
 //             (255 opaque);
 //             GDALPHABLTFAST_OPACITY (1) also multiplies by GDALPHABLTFASTFX::opacity.
+//   AlphaBltRotated  the same blend of a colour and an alpha rectangle (each inside its surface), each
+//             first turned by `rotation` as Blt turns it, about its own centre and at its own size; where a
+//             turn does not reach, nothing is drawn. The pixels are exactly those of turning both into a
+//             blank surface with Blt and drawing that with AlphaBltFast, without the scratch surface.
 //   FillRect  GDFILLRECT_OPACITY (1) applies GDFILLRECTFX::opacity.
 //   DrawTextW text flags GDDRAWTEXT_LEFT (0) and (1) put the text's left edge at x, GDDRAWTEXT_CENTER (2)
 //             centres it on x; y is the top; blit flag 4 applies GDBLTFASTFX::opacity. Glyphs are keyed.
@@ -109,6 +113,9 @@ class CGapiSurface {
   int32_t AlphaBltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
                        CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags,
                        const GDALPHABLTFASTFX* fx);
+  int32_t AlphaBltRotated(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
+                          CGapiSurface* alphaSource, const RECT* alphaRect, int32_t rotation, uint32_t flags,
+                          const GDALPHABLTFASTFX* fx);
   int32_t FillRect(const RECT* rect, uint32_t colour, uint32_t flags, const GDFILLRECTFX* fx);
   int32_t DrawTextW(int32_t x, int32_t y, const WCHAR* text, CGapiBitmapFont* font, uint32_t textFlags,
                     const GDDRAWTEXTFX* textFx, uint32_t bltFlags, const GDBLTFASTFX* bltFx);
@@ -119,6 +126,10 @@ class CGapiSurface {
   const uint32_t* Pixels() const { return pixels.data(); }
   int32_t Stride() const { return int32_t(width); }
   uint32_t PixelAt(int32_t x, int32_t y) const;
+  // Changes whenever the pixels may have changed (a load, a blit into the surface, a write through
+  // Pixels()) and is never the same for two surfaces: what was made from the pixels is still good while
+  // it stays the same.
+  uint64_t Stamp() const { return stamp; }
 
  protected:
   // Replaces the contents (used by loaders); called only with validated sizes.

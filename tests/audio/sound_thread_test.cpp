@@ -89,3 +89,24 @@ TEST(AudioThread, TheProcessEndsCleanlyWhileTheThreadIsStillMixing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without sound output the thread has nothing to mix: it waits for the stop signal and still ends
+// within one of its sleeps of being told to stop. A thread that was never resumed ends as promptly.
+TEST(AudioThread, WithoutSoundItWaitsForTheStopSignalAndEndsAtOnce) {
+  ASSERT_FALSE(CSoundSystem::Ready());
+  const uint64_t calls = CSoundSystem::LibraryCalls();
+  static CGame* const waiting = new CGame;   // lives to the end of the process, like the game's own
+  ResumeThread(waiting->audioThread);
+  // Long enough for the thread to be well inside its wait.
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_EQ(WaitForSingleObject(waiting->audioThread, 0), DWORD(WAIT_TIMEOUT));
+  EXPECT_EQ(waiting->StopAudioThread(40), DWORD(WAIT_OBJECT_0));
+
+  static CGame* const neverResumed = new CGame;   // start-up failed before the loader resumed it
+  EXPECT_EQ(neverResumed->StopAudioThread(40), DWORD(WAIT_OBJECT_0));
+  EXPECT_EQ(CSoundSystem::LibraryCalls(), calls);
+}
+
+}  // namespace

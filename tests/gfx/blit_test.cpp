@@ -332,3 +332,112 @@ TEST(AlphaBltFast, PremultipliesEveryLevelExactly) {
       }
   }
 }
+
+// The radar sweep turns a colour-over-alpha picture and blends it in one pass. It must give exactly the
+// pixels of turning both halves into a blank scratch surface and drawing that with AlphaBltFast, at any
+// angle and opacity, for halves of the same height and of different heights, placed partly off the
+// destination.
+TEST(AlphaBltRotated, GivesThePixelsOfTurningIntoAScratchSurfaceAndBlending) {
+  struct Case {
+    const char* name;
+    int w, h;          // the picture: colour rows over alpha rows
+    int x, y;          // where it is drawn
+    uint32_t opacity;
+  };
+  const Case cases[] = {{"even height, half opacity", 37, 58, 3, 3, 128},
+                        {"odd height, alpha half taller", 31, 45, 2, 5, 128},
+                        {"opaque", 37, 58, 3, 3, 255},
+                        {"faint, off the top-left corner", 37, 58, -9, -7, 40},
+                        {"off the bottom-right corner", 29, 40, 24, 30, 200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGapiSurface picture(nullptr);
+    Fill(picture, uint32_t(c.w), uint32_t(c.h), 0);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        const uint32_t v = uint32_t(x * 2654435761u ^ y * 40503u);
+        // Colour above; below, grey levels of every kind, with clear and solid patches, some not grey.
+        uint32_t alpha = (v >> 8) & 0xff;
+        if (x % 7 == 0) alpha = 0;
+        if (y % 5 == 0) alpha = 255;
+        const bool colourRow = y < c.h / 2;
+        Set(picture, x, y, colourRow ? (v & 0xffffff) | 0x5a000000u : (x % 11 == 3 ? (v & 0xffffff) : alpha * 0x010101u));
+      }
+    const RECT colour{0, 0, c.w, c.h / 2}, alpha{0, c.h / 2, c.w, c.h};
+    for (int32_t angle : {0, 300, 4500, 9000, 13050, 27000, 35700, 36300}) {
+      SCOPED_TRACE(angle);
+      CGapiSurface ours(nullptr), theirs(nullptr);
+      for (CGapiSurface* s : {&ours, &theirs}) {
+        Fill(*s, 48, 52, 0);
+        for (int y = 0; y < 52; ++y)
+          for (int x = 0; x < 48; ++x) Set(*s, x, y, uint32_t(x * 40503u ^ y * 2654435761u) & 0xffffff);
+      }
+      GDALPHABLTFASTFX fx = {};
+      fx.opacity = c.opacity;
+      const uint32_t flags = c.opacity < 255 ? uint32_t(GDALPHABLTFAST_OPACITY) : 0u;
+      ASSERT_EQ(ours.AlphaBltRotated(c.x, c.y, &picture, &colour, &picture, &alpha, angle, flags, &fx), 0);
+
+      // Two steps: both halves turned into a blank surface, which is then blended.
+      CGapiSurface work(nullptr);
+      ASSERT_EQ(work.CreateSurface(GDSURFACE_BLANK, uint32_t(c.w), uint32_t(c.h)), 0);
+      GDBLTFX turn = {};
+      turn.rotation = angle;
+      ASSERT_EQ(work.Blt(&colour, &picture, &colour, GDBLT_ROTATIONANGLE, &turn), 0);
+      ASSERT_EQ(work.Blt(&alpha, &picture, &alpha, GDBLT_ROTATIONANGLE, &turn), 0);
+      ASSERT_EQ(theirs.AlphaBltFast(c.x, c.y, &work, &colour, &work, &alpha, flags, &fx), 0);
+
+      int differ = 0, drawn = 0;
+      for (int y = 0; y < 52; ++y)
+        for (int x = 0; x < 48; ++x) {
+          differ += ours.PixelAt(x, y) != theirs.PixelAt(x, y);
+          drawn += theirs.PixelAt(x, y) != (uint32_t(x * 40503u ^ y * 2654435761u) & 0xffffff);
+        }
+      EXPECT_EQ(differ, 0);
+      EXPECT_GT(drawn, 100);   // the case draws something worth comparing
+    }
+  }
+}
+
+TEST(AlphaBltRotated, RefusesRectanglesOutsideTheirSurface) {
+  CGapiSurface picture(nullptr), dst(nullptr);
+  Fill(picture, 10, 20, 0xffffff);
+  Fill(dst, 10, 10, kBack);
+  const RECT inside{0, 0, 10, 10}, below{0, 10, 10, 21}, inverted{5, 0, 2, 10};
+  EXPECT_NE(dst.AlphaBltRotated(0, 0, &picture, &inside, &picture, &below, 100, 0, nullptr), 0);
+  EXPECT_NE(dst.AlphaBltRotated(0, 0, &picture, &inverted, &picture, &inside, 100, 0, nullptr), 0);
+  EXPECT_NE(dst.AlphaBltRotated(0, 0, nullptr, &inside, &picture, &inside, 100, 0, nullptr), 0);
+  EXPECT_EQ(Changed(dst), 0);
+}
+
+// The sweep is drawn from a copy made once and kept: a new opacity, or a picture painted into, is seen by
+// the next blit, still with the pixels of the two steps.
+TEST(AlphaBltRotated, FollowsANewOpacityAndARepaintedPicture) {
+  CGapiSurface picture(nullptr);
+  Fill(picture, 20, 40, 0);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 20; ++x) Set(picture, x, y, y < 20 ? uint32_t(x * 12 + y * 7) * 0x010203u : uint32_t(x * 13) * 0x010101u);
+  const RECT colour{0, 0, 20, 20}, alpha{0, 20, 20, 40};
+  struct Step { const char* name; uint32_t opacity; bool repaint; };
+  const Step steps[] = {{"half", 128, false}, {"half again", 128, false}, {"fainter", 60, false},
+                        {"repainted", 60, true}, {"opaque", 255, false}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.repaint) FillRect(picture, 0, 0, 20, 10, 0xff8000);
+    CGapiSurface ours(nullptr), theirs(nullptr), work(nullptr);
+    Fill(ours, 24, 24, 0x336699);
+    Fill(theirs, 24, 24, 0x336699);
+    GDALPHABLTFASTFX fx = {};
+    fx.opacity = step.opacity;
+    ASSERT_EQ(ours.AlphaBltRotated(2, 2, &picture, &colour, &picture, &alpha, 2000, GDALPHABLTFAST_OPACITY, &fx), 0);
+    ASSERT_EQ(work.CreateSurface(GDSURFACE_BLANK, 20, 40), 0);
+    GDBLTFX turn = {};
+    turn.rotation = 2000;
+    ASSERT_EQ(work.Blt(&colour, &picture, &colour, GDBLT_ROTATIONANGLE, &turn), 0);
+    ASSERT_EQ(work.Blt(&alpha, &picture, &alpha, GDBLT_ROTATIONANGLE, &turn), 0);
+    ASSERT_EQ(theirs.AlphaBltFast(2, 2, &work, &colour, &work, &alpha, GDALPHABLTFAST_OPACITY, &fx), 0);
+    int differ = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 24; ++x) differ += ours.PixelAt(x, y) != theirs.PixelAt(x, y);
+    EXPECT_EQ(differ, 0);
+  }
+}

@@ -181,6 +181,84 @@ TEST(MakeScaledAlphaFrame, NoFramesOrImpossibleSizesFailWithoutASurface) {
   EXPECT_EQ(result.GetWidth(), 0u);
 }
 
+// A ship standing still keeps its scaled frame; a new frame, a new scale, a reloaded or repainted
+// strip, or a new frame count makes it again, with exactly the pixels of a fresh scaling.
+TEST(KeepScaledAlphaFrame, IsMadeAgainWhenItsFrameScaleOrStripChanges) {
+  struct Case {
+    const char* name;
+    void (*change)(CGapiSurface& img, CSpriteStrip& strip, int32_t& frame, int32_t& percent);
+    bool remade;
+  };
+  const Case cases[] = {
+      {"nothing changes", [](CGapiSurface&, CSpriteStrip&, int32_t&, int32_t&) {}, false},
+      {"the frame", [](CGapiSurface&, CSpriteStrip&, int32_t& frame, int32_t&) { frame = 2; }, true},
+      {"the scale", [](CGapiSurface&, CSpriteStrip&, int32_t&, int32_t& percent) { percent = 61; }, true},
+      {"the strip reloaded",
+       [](CGapiSurface& img, CSpriteStrip&, int32_t&, int32_t&) {
+         MakeStrip(img, 3, 20, 0, 40);
+         FillRect(img, 20, 0, 40, 20, 0x00ff80);   // frame 1's colour is new
+       },
+       true},
+      {"the strip painted into",
+       [](CGapiSurface& img, CSpriteStrip&, int32_t&, int32_t&) { FillRect(img, 20, 0, 40, 20, 0x804000); }, true},
+      {"the frame count", [](CGapiSurface&, CSpriteStrip& strip, int32_t&, int32_t&) { strip.frameCount = 2; }, true},
+      {"another strip",
+       [](CGapiSurface&, CSpriteStrip& strip, int32_t&, int32_t&) {
+         static CGapiSurface other(nullptr);
+         MakeStrip(other, 3, 20, 0, 40);
+         FillRect(other, 0, 0, 60, 20, 0x2040ff);
+         strip.surface = &other;
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGapiSurface img(nullptr);
+    MakeStrip(img, 3, 20, 0, 40);
+    CSpriteStrip strip;
+    strip.surface = &img;
+    strip.frameCount = 3;
+    int32_t frame = 1, percent = 80;
+    Screen screen(1, 1);
+    CScaledFrame kept;
+    ASSERT_EQ(screen.display.KeepScaledAlphaFrame(kept, strip, frame, percent), 0);
+    ASSERT_NE(kept.surface, nullptr);
+    const uint64_t first = kept.surface->Stamp();
+
+    c.change(img, strip, frame, percent);
+    ASSERT_EQ(screen.display.KeepScaledAlphaFrame(kept, strip, frame, percent), 0);
+    EXPECT_EQ(kept.surface->Stamp() != first, c.remade);
+    CGapiSurface fresh(nullptr);
+    ASSERT_EQ(screen.display.MakeScaledAlphaFrame(&fresh, strip, frame, percent), 0);
+    ASSERT_EQ(kept.surface->GetWidth(), fresh.GetWidth());
+    ASSERT_EQ(kept.surface->GetHeight(), fresh.GetHeight());
+    int differ = 0;
+    for (int y = 0; y < int(fresh.GetHeight()); ++y)
+      for (int x = 0; x < int(fresh.GetWidth()); ++x) differ += kept.surface->PixelAt(x, y) != fresh.PixelAt(x, y);
+    EXPECT_EQ(differ, 0);
+  }
+}
+
+// A scaling that fails keeps nothing: the caller ends its drawing with the failure, and the next call
+// tries again rather than drawing what was kept before.
+TEST(KeepScaledAlphaFrame, AFailedScalingKeepsNothing) {
+  CGapiSurface img(nullptr);
+  MakeStrip(img, 3, 20, 0, 40);
+  CSpriteStrip strip;
+  strip.surface = &img;
+  strip.frameCount = 3;
+  Screen screen(1, 1);
+  CScaledFrame kept;
+  ASSERT_EQ(screen.display.KeepScaledAlphaFrame(kept, strip, 1, 80), 0);
+  EXPECT_NE(screen.display.KeepScaledAlphaFrame(kept, strip, 1, -50), 0);
+  EXPECT_NE(screen.display.KeepScaledAlphaFrame(kept, strip, 1, -50), 0);
+  strip.frameCount = 0;
+  EXPECT_NE(screen.display.KeepScaledAlphaFrame(kept, strip, 1, 80), 0);
+  strip.frameCount = 3;
+  ASSERT_EQ(screen.display.KeepScaledAlphaFrame(kept, strip, 1, 80), 0);
+  EXPECT_EQ(kept.surface->GetWidth(), 16u);
+}
+
 TEST(StepRandomFrame, KeepsEachFrameForDelayPlusOneCalls) {
   CSpriteStrip strip;
   strip.frameCount = 4;
@@ -214,4 +292,81 @@ TEST(StepRandomFrame, KeepsEachFrameForDelayPlusOneCalls) {
   game.StepRandomFrame(empty, 5);
   EXPECT_EQ(empty.frame, 2);
   EXPECT_EQ(empty.countdown, 0);
+}
+
+namespace {
+
+// A background that is different at every pixel, so that any blend that is off shows.
+void Patterned(CGapiSurface& s, uint32_t w, uint32_t h, uint32_t seed) {
+  Fill(s, w, h, 0);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) Set(s, int(x), int(y), (x * 2654435761u ^ y * 40503u ^ seed) & 0xffffff);
+}
+
+// A dot picture: colour over a soft grey alpha.
+void MakeDot(CGapiSurface& dot, uint32_t colour) {
+  Fill(dot, 6, 12, 0);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) {
+      Set(dot, x, y, colour + uint32_t(x * 3 + y));
+      Set(dot, x, 6 + y, uint32_t((x == 0 || y == 5) ? 90 : (x + y) % 4 == 0 ? 0 : 255) * 0x010101u);
+    }
+}
+
+struct MarkCase {
+  const char* name;
+  std::vector<RECT> shades;             // each with opacity 100 + 10 * index
+  std::vector<std::pair<int, int>> dots;
+};
+
+}  // namespace
+
+// The layer of cell marks draws exactly the pixels of drawing each mark on its own, frame after frame,
+// when the marks change between frames, when they reach off the screen and when they overlap.
+TEST(CMarkLayer, DrawsThePixelsOfDrawingEachMarkOnItsOwn) {
+  const MarkCase frames[] = {
+      {"a few marks", {{2, 3, 9, 8}, {9, 3, 15, 8}}, {{20, 4}, {30, 4}}},
+      {"the same again", {{2, 3, 9, 8}, {9, 3, 15, 8}}, {{20, 4}, {30, 4}}},
+      {"a cell shot", {{2, 3, 9, 8}, {9, 3, 15, 8}, {2, 8, 9, 14}}, {{20, 4}, {30, 4}, {20, 14}}},
+      {"off the edges", {{-3, -2, 4, 5}, {35, 20, 44, 30}}, {{-2, 25}, {36, -3}}},
+      {"overlapping", {{2, 3, 9, 8}, {5, 5, 12, 10}}, {{20, 4}, {23, 6}}},
+      {"nothing", {}, {}},
+      {"a dot blinks back", {}, {{20, 4}}},
+  };
+  CGapiSurface dotA(nullptr), dotB(nullptr);
+  MakeDot(dotA, 0x204060);
+  MakeDot(dotB, 0xa05010);
+  Screen ours(40, 28), theirs(40, 28);
+  CMarkLayer layer;
+  uint32_t seed = 1;
+  for (const MarkCase& c : frames) {
+    SCOPED_TRACE(c.name);
+    Patterned(ours.back, 40, 28, seed);
+    Patterned(theirs.back, 40, 28, seed);
+    ++seed;   // the picture under the marks changes every frame, as the sea and the sweep do
+    layer.Begin();
+    for (size_t i = 0; i < c.shades.size(); ++i) {
+      layer.AddShade(c.shades[i], uint32_t(100 + 10 * i));
+      GDFILLRECTFX fx = {};
+      fx.opacity = uint32_t(100 + 10 * i);
+      theirs.back.FillRect(&c.shades[i], 0, GDFILLRECT_OPACITY, &fx);
+    }
+    for (size_t i = 0; i < c.dots.size(); ++i) {
+      CGapiSurface* dot = i % 2 ? &dotB : &dotA;
+      layer.AddPicture(c.dots[i].first, c.dots[i].second, dot);
+      theirs.display.DrawAlphaSurface(c.dots[i].first, c.dots[i].second, dot, 255, nullptr);
+    }
+    layer.Draw(ours.display);
+    int differ = 0;
+    for (int y = 0; y < 28; ++y)
+      for (int x = 0; x < 40; ++x) differ += ours.back.PixelAt(x, y) != theirs.back.PixelAt(x, y);
+    EXPECT_EQ(differ, 0);
+  }
+  // A dot picture painted into is drawn anew, though the list of marks is the same.
+  FillRect(dotA, 0, 0, 6, 6, 0xffffff);
+  Patterned(ours.back, 40, 28, 0);
+  layer.Begin();
+  layer.AddPicture(20, 4, &dotA);
+  layer.Draw(ours.display);
+  EXPECT_EQ(ours.back.PixelAt(21, 5), 0xffffffu);   // an opaque pixel of the dot
 }

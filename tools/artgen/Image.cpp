@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include <spng.h>
 
 namespace artgen {
 
@@ -121,21 +125,29 @@ void Paste(Image& dst, const Image& src, int x, int y)
     }
 }
 
+// 8-bit RGB without row filters: the game decodes every picture at start-up, and unfiltered rows
+// inflate to the same pixels in about two thirds of the time, for files a few per cent larger.
 bool WritePng(const Image& img, const std::string& path)
 {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, img.w, img.h);
-    uint8_t* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < img.h; ++y) {
+    std::vector<uint8_t> rgb(size_t(img.w) * size_t(img.h) * 3);
+    for (int y = 0; y < img.h; ++y)
         for (int x = 0; x < img.w; ++x) {
-            uint32_t v = 0xFF000000u | img.at(x, y);
-            std::memcpy(data + y * stride + 4 * x, &v, 4);
+            uint32_t v = img.at(x, y);
+            uint8_t* p = &rgb[(size_t(y) * size_t(img.w) + size_t(x)) * 3];
+            p[0] = uint8_t(v >> 16);
+            p[1] = uint8_t(v >> 8);
+            p[2] = uint8_t(v);
         }
-    }
-    cairo_surface_mark_dirty(s);
-    cairo_status_t st = cairo_surface_write_to_png(s, path.c_str());
-    cairo_surface_destroy(s);
-    return st == CAIRO_STATUS_SUCCESS;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    bool ok = ctx && spng_set_png_file(ctx, f) == 0 && spng_set_option(ctx, SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING) == 0;
+    spng_ihdr ihdr = {uint32_t(img.w), uint32_t(img.h), 8, SPNG_COLOR_TYPE_TRUECOLOR, 0, 0, 0};
+    ok = ok && spng_set_ihdr(ctx, &ihdr) == 0 &&
+         spng_encode_image(ctx, rgb.data(), rgb.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) == 0;
+    spng_ctx_free(ctx);
+    ok = std::fclose(f) == 0 && ok;
+    return ok;
 }
 
 void SetRgb(cairo_t* cr, uint32_t rgb, double alpha)

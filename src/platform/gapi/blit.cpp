@@ -4,6 +4,10 @@
 #include <cmath>
 #include <numbers>
 #include <cstdint>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "platform/gapi.h"
 #include "platform/gapi/surface_access.h"
 
@@ -55,6 +59,300 @@ struct MaskRef {
   }
 };
 
+// The sampling transform works in 16.16 fixed point.
+bool FitsFixedPoint(int64_t w, int64_t h) { return w <= 32767 && h <= 32767; }
+
+// A rectangle that lies wholly inside its surface.
+bool Inside(const RECT& r, const CGapiSurface& s) {
+  return r.left >= 0 && r.top >= 0 && int64_t(r.right) <= int64_t(s.GetWidth()) &&
+         int64_t(r.bottom) <= int64_t(s.GetHeight());
+}
+
+// A turn in hundredths of a degree brought into 0 .. 35999.
+int32_t NormalAngle(int32_t rotation) {
+  const int32_t angle = rotation % 36000;
+  return angle < 0 ? angle + 36000 : angle;
+}
+
+// Same size and upright: a plain copy, as BltFast would make it.
+int32_t CopyUpright(CGapiSurface& dst, CGapiSurface& source, bool keyed, const RECT& sr, const RECT& dr,
+                    const RECT& clip) {
+  pixman_image_t* src = keyed ? GapiAccess::Keyed(source) : GapiAccess::Image(source);
+  if (!src) return 0;
+  pixman_image_composite32(keyed ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, src, nullptr, GapiAccess::Image(dst),
+                           sr.left + (clip.left - dr.left), sr.top + (clip.top - dr.top), 0, 0, clip.left, clip.top,
+                           clip.right - clip.left, clip.bottom - clip.top);
+  GapiAccess::Touch(dst);
+  return 0;
+}
+
+// Maps destination-rectangle coordinates (dw x dh) to source-rectangle coordinates (sw x sh): scales the
+// rectangle onto the source, turned clockwise on screen by `angle` about the rectangle's centre.
+pixman_transform_t TurnTransform(int64_t sw, int64_t sh, int64_t dw, int64_t dh, int32_t angle) {
+  const double kx = double(sw) / double(dw), ky = double(sh) / double(dh);
+  const double a = angle * (std::numbers::pi / 18000.0);
+  const double c = angle == 0 ? 1.0 : std::cos(a), s = angle == 0 ? 0.0 : std::sin(a);
+  const double hx = double(dw) / 2.0, hy = double(dh) / 2.0;
+  pixman_f_transform ft;
+  ft.m[0][0] = kx * c;
+  ft.m[0][1] = kx * s;
+  ft.m[0][2] = double(sw) / 2.0 - kx * (c * hx + s * hy);
+  ft.m[1][0] = -ky * s;
+  ft.m[1][1] = ky * c;
+  ft.m[1][2] = double(sh) / 2.0 - ky * (-s * hx + c * hy);
+  ft.m[2][0] = 0;
+  ft.m[2][1] = 0;
+  ft.m[2][2] = 1;
+  pixman_transform_t t;
+  pixman_transform_from_pixman_f_transform(&t, &ft);
+  return t;
+}
+
+// Where pixman's nearest filter samples the first pixel of row `row` from column `left` of the
+// destination rectangle (16.16, already less its rounding epsilon); each next pixel adds the transform's
+// first column. False when the transform cannot map the point.
+bool TurnedRowStart(const pixman_transform_t& t, int64_t left, int64_t row, int64_t& vx, int64_t& vy) {
+  pixman_vector_t v = {{pixman_int_to_fixed(pixman_fixed_t(left)) + pixman_fixed_1 / 2,
+                        pixman_int_to_fixed(pixman_fixed_t(row)) + pixman_fixed_1 / 2, pixman_fixed_1}};
+  if (!pixman_transform_point_3d(&t, &v)) return false;
+  vx = int64_t(v.vector[0]) - pixman_fixed_e;
+  vy = int64_t(v.vector[1]) - pixman_fixed_e;
+  return true;
+}
+
+// A turn reads the source along slanted lines, which the processor's prefetcher cannot follow; bring the
+// rectangle in row by row first (a frame's sleep has usually pushed it out of the cache).
+void PrefetchRows(const uint32_t* src, int64_t stride, int64_t w, int64_t h) {
+  for (int64_t y = 0; y < h; ++y)
+    for (int64_t x = 0; x < w; x += 16) __builtin_prefetch(src + y * stride + x);
+}
+
+// A plain turn (no key, nearest pixel) is a copy of whatever lands inside the source rectangle. pixman has
+// no fast path for turned images; this loop samples exactly as its nearest filter does (pixel centres,
+// the same fixed-point steps) at a fraction of the cost.
+void PlainTurn(CGapiSurface& dst, CGapiSurface& source, const RECT& sr, const RECT& dr, const RECT& clip,
+               const pixman_transform_t& t) {
+  const int64_t srcStride = source.GetWidth(), srcW = sr.right - sr.left, srcH = sr.bottom - sr.top;
+  const uint32_t* __restrict src = GapiAccess::Bits(source) + int64_t(sr.top) * srcStride + sr.left;
+  const int64_t stepX = t.matrix[0][0], stepY = t.matrix[1][0];
+  PrefetchRows(src, srcStride, srcW, srcH);
+  for (int32_t y = clip.top; y < clip.bottom; ++y) {
+    int64_t vx, vy;
+    if (!TurnedRowStart(t, clip.left - dr.left, y - dr.top, vx, vy)) continue;
+    uint32_t* __restrict row = GapiAccess::Bits(dst) + int64_t(y) * dst.GetWidth();
+    for (int32_t x = clip.left, end = clip.right; x < end; ++x, vx += stepX, vy += stepY) {
+      const int64_t sx = vx >> 16, sy = vy >> 16;
+      if (uint64_t(sx) < uint64_t(srcW) && uint64_t(sy) < uint64_t(srcH)) row[x] = src[sy * srcStride + sx];
+    }
+  }
+  GapiAccess::Touch(dst);
+}
+
+// Keyed or smooth turns and every scaling: pixman samples from a view of exactly the source rectangle,
+// so neither filter can reach a neighbouring strip frame or the alpha half below the colour half.
+int32_t SampleThroughView(CGapiSurface& dst, CGapiSurface& source, bool keyed, bool smooth, int32_t angle,
+                          const RECT& sr, const RECT& dr, const RECT& clip, const pixman_transform_t& t) {
+  pixman_image_t* view = GapiAccess::View(source, keyed, sr);
+  if (!view) return GDERR_OUTOFMEMORY;
+  pixman_image_set_transform(view, &t);
+  pixman_image_set_filter(view, smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+  // Scaling pads at the edges; a turned image leaves what lies outside it untouched.
+  pixman_image_set_repeat(view, angle == 0 ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+  const pixman_op_t op = (keyed || angle != 0) ? PIXMAN_OP_OVER : PIXMAN_OP_SRC;
+  pixman_image_composite32(op, view, nullptr, GapiAccess::Image(dst), clip.left - dr.left, clip.top - dr.top, 0, 0,
+                           clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+  pixman_image_unref(view);
+  GapiAccess::Touch(dst);
+  return 0;
+}
+
+// --- blending a turned colour-over-alpha picture -----------------------------------------------------
+// The same arithmetic as pixman's OVER of a premultiplied image through a solid opacity mask onto the
+// destination (all four bytes, as its SSE2 path treats them), so that blending in one pass gives exactly
+// the pixels of turning into a scratch surface and drawing that with AlphaBltFast.
+
+// Each byte of x times a / 255, rounded.
+inline uint32_t Mul4(uint32_t x, uint32_t a) {
+  uint32_t rb = (x & 0xff00ffu) * a + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+  uint32_t ag = ((x >> 8) & 0xff00ffu) * a + 0x800080u;
+  ag = (ag + ((ag >> 8) & 0xff00ffu)) & 0xff00ff00u;
+  return rb | ag;
+}
+
+// Byte by byte x + y, saturating at 255.
+inline uint32_t AddSaturated(uint32_t x, uint32_t y) {
+  uint32_t rb = (x & 0xff00ffu) + (y & 0xff00ffu);
+  rb = (rb | (0x1000100u - ((rb >> 8) & 0x10001u))) & 0xff00ffu;
+  uint32_t ag = ((x >> 8) & 0xff00ffu) + ((y >> 8) & 0xff00ffu);
+  ag = (ag | (0x1000100u - ((ag >> 8) & 0x10001u))) & 0xff00ffu;
+  return rb | (ag << 8);
+}
+
+// The premultiplied pixel s, faded by `opacity` (255: not at all), laid over d.
+inline uint32_t Over(uint32_t s, uint32_t d, uint32_t opacity) {
+  if (opacity < 255) s = Mul4(s, opacity);
+  return AddSaturated(s, Mul4(d, 255 - (s >> 24)));
+}
+
+// Colour times the grey level (r + 2g + b) / 4 of the alpha pixel, premultiplied, as AlphaBltFast makes it.
+inline uint32_t PremultiplyPixel(uint32_t colour, uint32_t alpha) {
+  const uint32_t grey = (((alpha >> 16) & 0xff) + 2 * ((alpha >> 8) & 0xff) + (alpha & 0xff)) >> 2;
+  return (grey << 24) | (gapi::MulDiv255((colour >> 16) & 0xff, grey) << 16) |
+         (gapi::MulDiv255((colour >> 8) & 0xff, grey) << 8) | gapi::MulDiv255(colour & 0xff, grey);
+}
+
+// Lays a row of premultiplied pixels over the destination row.
+void OverRow(const uint32_t* src, uint32_t* dst, int32_t n, uint32_t opacity) {
+  int32_t x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x101),
+                full = _mm_set1_epi16(0xff), fade = _mm_set1_epi16(int16_t(opacity));
+  auto mul = [&](__m128i v, __m128i a) {
+    return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(v, a), half), spread);
+  };
+  auto alphaOf = [](__m128i v) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  };
+  for (; x + 4 <= n; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff) continue;   // nothing lands here
+    __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    if (opacity < 255) {
+      sLo = mul(sLo, fade);
+      sHi = mul(sHi, fade);
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+    const __m128i dLo = mul(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(alphaOf(sLo), full));
+    const __m128i dHi = mul(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(alphaOf(sHi), full));
+    const __m128i out = _mm_adds_epu8(_mm_packus_epi16(sLo, sHi), _mm_packus_epi16(dLo, dHi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), out);
+  }
+#endif
+  for (; x < n; ++x)
+    if (src[x]) dst[x] = Over(src[x], dst[x], opacity);
+}
+
+// The pixels i of a row, 0 <= i < n, whose sample position v + i * step (16.16) falls inside 0 .. limit:
+// an interval [lo, hi), since the position moves one way along the row.
+void InsideSpan(int64_t v, int64_t step, int64_t limit, int32_t n, int32_t& lo, int32_t& hi) {
+  const int64_t end = limit << 16;   // inside: 0 <= v + i * step < end
+  int64_t first = 0, last = n;       // as [first, last)
+  if (step == 0) {
+    if (v < 0 || v >= end) last = 0;
+  } else if (step > 0) {
+    if (v < 0) first = (-v + step - 1) / step;
+    last = v >= end ? 0 : (end - v + step - 1) / step;
+  } else {
+    if (v >= end) first = (v - end) / -step + 1;
+    last = v < 0 ? 0 : v / -step + 1;
+  }
+  lo = int32_t(std::clamp<int64_t>(first, 0, n));
+  hi = int32_t(std::clamp<int64_t>(last, lo, n));
+}
+
+// Lays n pixels of a turned row of premultiplied pixels over dst, every one inside the picture: sampled
+// from 16.16 position (x, y), a step of (dx, dy) each. A loop of its own, so that its few values stay in
+// registers.
+__attribute__((noinline)) void OverTurnedRow(const uint32_t* __restrict pre, int32_t stride, int32_t x, int32_t y,
+                                             int32_t dx, int32_t dy, uint32_t* __restrict dst, int32_t n) {
+  int32_t i = 0;
+  auto sample = [&] {
+    const uint32_t p = pre[(y >> 16) * stride + (x >> 16)];
+    x += dx;
+    y += dy;
+    return p;
+  };
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x101),
+                full = _mm_set1_epi16(0xff);
+  for (; i + 4 <= n; i += 4) {
+    const uint32_t p0 = sample(), p1 = sample(), p2 = sample(), p3 = sample();
+    if ((p0 | p1 | p2 | p3) == 0) continue;   // nothing lands here
+    const __m128i s = _mm_setr_epi32(int32_t(p0), int32_t(p1), int32_t(p2), int32_t(p3));
+    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    auto mul = [&](__m128i v, __m128i a) {
+      return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(v, a), half), spread);
+    };
+    auto inverseAlpha = [&](__m128i v) {
+      return _mm_xor_si128(
+          _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3)), full);
+    };
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i dLo = mul(_mm_unpacklo_epi8(d, zero), inverseAlpha(sLo));
+    const __m128i dHi = mul(_mm_unpackhi_epi8(d, zero), inverseAlpha(sHi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                     _mm_adds_epu8(_mm_packus_epi16(sLo, sHi), _mm_packus_epi16(dLo, dHi)));
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t p = sample();
+    if (p) dst[i] = Over(p, dst[i], 255);
+  }
+}
+
+// Both rectangles the same size turn alike: sample the library's premultiplied copy of colour times
+// alpha (kept between frames while neither changes), a row at a time, and lay the part of each row that
+// the turned picture covers over the destination.
+void BlendTurnedPremultiplied(CGapiSurface& dst, CGapiSurface& source, const RECT& cr, CGapiSurface& alphaSource,
+                              const RECT& ar, int32_t angle, uint32_t opacity, const Placement& pl,
+                              const RECT& area) {
+  // Faded once while the picture and the opacity stay, rather than every pixel every frame.
+  const uint32_t* __restrict pre = GapiAccess::AlphaComposedFaded(source, cr, alphaSource, ar, opacity);
+  if (!pre) return;
+  const int64_t w = cr.right - cr.left, h = cr.bottom - cr.top;
+  const pixman_transform_t t = TurnTransform(w, h, w, h, angle);
+  const int64_t stepX = t.matrix[0][0], stepY = t.matrix[1][0];
+  PrefetchRows(pre, w, w, h);
+  for (int32_t ly = area.top; ly < area.bottom; ++ly) {
+    int64_t vx, vy;
+    if (!TurnedRowStart(t, area.left, ly, vx, vy)) continue;
+    int32_t xLo, xHi, yLo, yHi;
+    InsideSpan(vx, stepX, w, pl.w, xLo, xHi);
+    InsideSpan(vy, stepY, h, pl.w, yLo, yHi);
+    const int32_t lo = std::max(xLo, yLo), hi = std::min(xHi, yHi);
+    if (lo >= hi) continue;
+    // Inside the picture every position fits 32 bits (its sides are below 32768).
+    uint32_t* out = GapiAccess::Bits(dst) + int64_t(pl.dy + (ly - area.top)) * dst.GetWidth() + pl.dx;
+    OverTurnedRow(pre, int32_t(w), int32_t(vx + int64_t(lo) * stepX), int32_t(vy + int64_t(lo) * stepY),
+                  int32_t(stepX), int32_t(stepY), out + lo, hi - lo);
+  }
+}
+
+// Rectangles of different sizes turn about different centres: sample each on its own (black, or no
+// alpha, where its turn does not reach) and premultiply pixel by pixel.
+void BlendTurnedApart(CGapiSurface& dst, CGapiSurface& source, const RECT& cr, CGapiSurface& alphaSource,
+                      const RECT& ar, int32_t angle, uint32_t opacity, const Placement& pl, const RECT& area) {
+  const int64_t cw = cr.right - cr.left, ch = cr.bottom - cr.top, aw = ar.right - ar.left, ah = ar.bottom - ar.top;
+  const int64_t cStride = source.GetWidth(), aStride = alphaSource.GetWidth();
+  const uint32_t* colour = GapiAccess::Bits(source) + int64_t(cr.top) * cStride + cr.left;
+  const uint32_t* alpha = GapiAccess::Bits(alphaSource) + int64_t(ar.top) * aStride + ar.left;
+  const pixman_transform_t tc = TurnTransform(cw, ch, cw, ch, angle), ta = TurnTransform(aw, ah, aw, ah, angle);
+  std::vector<uint32_t> row(size_t(pl.w));
+  for (int32_t ly = area.top; ly < area.bottom; ++ly) {
+    int64_t cx = 0, cy = 0, ax = 0, ay = 0;
+    const bool colourRow = TurnedRowStart(tc, area.left, ly, cx, cy), alphaRow = TurnedRowStart(ta, area.left, ly, ax, ay);
+    for (int32_t i = 0; i < pl.w; ++i) {
+      uint32_t c = 0, a = 0;
+      if (colourRow) {
+        const int64_t sx = cx >> 16, sy = cy >> 16;
+        if (uint64_t(sx) < uint64_t(cw) && uint64_t(sy) < uint64_t(ch)) c = colour[sy * cStride + sx];
+        cx += tc.matrix[0][0];
+        cy += tc.matrix[1][0];
+      }
+      if (alphaRow) {
+        const int64_t sx = ax >> 16, sy = ay >> 16;
+        if (uint64_t(sx) < uint64_t(aw) && uint64_t(sy) < uint64_t(ah)) a = alpha[sy * aStride + sx];
+        ax += ta.matrix[0][0];
+        ay += ta.matrix[1][0];
+      }
+      row[size_t(i)] = PremultiplyPixel(c, a);
+    }
+    OverRow(row.data(), GapiAccess::Bits(dst) + int64_t(pl.dy + (ly - area.top)) * dst.GetWidth() + pl.dx, pl.w,
+            opacity);
+  }
+}
+
 }  // namespace
 
 int32_t CGapiSurface::BltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
@@ -88,90 +386,50 @@ int32_t CGapiSurface::Blt(const RECT* destRect, CGapiSurface* source, const RECT
   if (Inverted(dr) || Inverted(sr)) return GDERR_INVALIDPARAMS;
   sr = Intersect(sr, gapi::Bounds(*source));
   const int64_t dw = int64_t(dr.right) - dr.left, dh = int64_t(dr.bottom) - dr.top;
-  // The sampling transform works in 16.16 fixed point.
-  if (dw > 32767 || dh > 32767) return GDERR_INVALIDPARAMS;
+  if (!FitsFixedPoint(dw, dh)) return GDERR_INVALIDPARAMS;
   RECT clip = Intersect(dr, GapiAccess::ClipBounds(*this));
   if (Empty(sr) || dw == 0 || dh == 0 || Empty(clip)) return 0;
 
   const int32_t sw = sr.right - sr.left, sh = sr.bottom - sr.top;
-  int32_t angle = (flags & GDBLT_ROTATIONANGLE) && fx ? fx->rotation % 36000 : 0;
-  if (angle < 0) angle += 36000;
+  const int32_t angle = (flags & GDBLT_ROTATIONANGLE) && fx ? NormalAngle(fx->rotation) : 0;
   const bool keyed = (flags & GDBLT_KEYSRC) && source->hasColorKey;
-  pixman_image_t* dst = GapiAccess::Image(*this);
-  if (!dst) return 0;
+  if (!GapiAccess::Image(*this)) return 0;
 
-  // Same size and upright: a plain copy, as BltFast would make it.
-  if (angle == 0 && sw == dw && sh == dh) {
-    pixman_image_t* src = keyed ? GapiAccess::Keyed(*source) : GapiAccess::Image(*source);
-    if (!src) return 0;
-    pixman_image_composite32(keyed ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, src, nullptr, dst,
-                             sr.left + (clip.left - dr.left), sr.top + (clip.top - dr.top), 0, 0, clip.left,
-                             clip.top, clip.right - clip.left, clip.bottom - clip.top);
-    Touch();
-    return 0;
-  }
-
-  // Maps destination-rectangle coordinates to view coordinates: scale the rectangle onto the source,
-  // turned clockwise on screen by `angle` about the rectangle's centre.
-  const double kx = double(sw) / double(dw), ky = double(sh) / double(dh);
-  const double a = angle * (std::numbers::pi / 18000.0);
-  const double c = angle == 0 ? 1.0 : std::cos(a), s = angle == 0 ? 0.0 : std::sin(a);
-  const double hx = dw / 2.0, hy = dh / 2.0;
-  pixman_f_transform ft;
-  ft.m[0][0] = kx * c;
-  ft.m[0][1] = kx * s;
-  ft.m[0][2] = sw / 2.0 - kx * (c * hx + s * hy);
-  ft.m[1][0] = -ky * s;
-  ft.m[1][1] = ky * c;
-  ft.m[1][2] = sh / 2.0 - ky * (-s * hx + c * hy);
-  ft.m[2][0] = 0;
-  ft.m[2][1] = 0;
-  ft.m[2][2] = 1;
-  pixman_transform_t t;
-  pixman_transform_from_pixman_f_transform(&t, &ft);
-
-  // A plain turn (no key, nearest pixel) is a copy of whatever lands inside the source rectangle.
-  // pixman has no fast path for turned images; this loop samples exactly as its nearest filter does
-  // (pixel centres, the same fixed-point steps) at a fraction of the cost: the radar sweep turns twice
-  // a frame.
+  if (angle == 0 && sw == dw && sh == dh) return CopyUpright(*this, *source, keyed, sr, dr, clip);
+  const pixman_transform_t t = TurnTransform(sw, sh, dw, dh, angle);
   if (angle != 0 && !keyed && !(flags & GDBLT_STRETCH_SMOOTH)) {
-    const uint32_t* __restrict src = source->pixels.data() + int64_t(sr.top) * source->width + sr.left;
-    const int64_t srcStride = source->width, srcW = sw, srcH = sh;
-    const int64_t stepX = t.matrix[0][0], stepY = t.matrix[1][0];
-    // A turn reads the source along slanted lines, which the processor's prefetcher cannot follow;
-    // bring the rectangle in row by row first (a frame's sleep has usually pushed it out of the cache).
-    for (int64_t y = 0; y < srcH; ++y)
-      for (int64_t x = 0; x < srcW; x += 16) __builtin_prefetch(src + y * srcStride + x);
-    for (int32_t y = clip.top; y < clip.bottom; ++y) {
-      pixman_vector_t v = {{pixman_int_to_fixed(clip.left - dr.left) + pixman_fixed_1 / 2,
-                            pixman_int_to_fixed(y - dr.top) + pixman_fixed_1 / 2, pixman_fixed_1}};
-      if (!pixman_transform_point_3d(&t, &v)) continue;
-      int64_t vx = int64_t(v.vector[0]) - pixman_fixed_e, vy = int64_t(v.vector[1]) - pixman_fixed_e;
-      uint32_t* __restrict row = pixels.data() + int64_t(y) * width;
-      for (int32_t x = clip.left, end = clip.right; x < end; ++x, vx += stepX, vy += stepY) {
-        const int64_t sx = vx >> 16, sy = vy >> 16;
-        if (uint64_t(sx) < uint64_t(srcW) && uint64_t(sy) < uint64_t(srcH)) row[x] = src[sy * srcStride + sx];
-      }
-    }
-    Touch();
+    PlainTurn(*this, *source, sr, dr, clip, t);
     return 0;
   }
+  return SampleThroughView(*this, *source, keyed, flags & GDBLT_STRETCH_SMOOTH, angle, sr, dr, clip, t);
+}
 
-  // Sample from a view of exactly the source rectangle, so neither filter can reach a neighbouring
-  // strip frame or the alpha half below the colour half.
-  pixman_image_t* view = GapiAccess::View(*source, keyed, sr);
-  if (!view) return GDERR_OUTOFMEMORY;
+int32_t CGapiSurface::AlphaBltRotated(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
+                                      CGapiSurface* alphaSource, const RECT* alphaRect, int32_t rotation,
+                                      uint32_t flags, const GDALPHABLTFASTFX* fx) {
+  if (!source || !alphaSource) return GDERR_INVALIDPARAMS;
+  const RECT cr = sourceRect ? *sourceRect : gapi::Bounds(*source);
+  const RECT ar = alphaRect ? *alphaRect : gapi::Bounds(*alphaSource);
+  if (Inverted(cr) || Inverted(ar) || !Inside(cr, *source) || !Inside(ar, *alphaSource)) return GDERR_INVALIDPARAMS;
+  const int32_t cw = cr.right - cr.left, ch = cr.bottom - cr.top, aw = ar.right - ar.left, ah = ar.bottom - ar.top;
+  if (!FitsFixedPoint(cw, ch) || !FitsFixedPoint(aw, ah)) return GDERR_INVALIDPARAMS;
 
-  pixman_image_set_transform(view, &t);
-  pixman_image_set_filter(view, (flags & GDBLT_STRETCH_SMOOTH) ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
-                          nullptr, 0);
-  // Scaling pads at the edges; a turned image leaves what lies outside it untouched.
-  pixman_image_set_repeat(view, angle == 0 ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
-  const pixman_op_t op = (keyed || angle != 0) ? PIXMAN_OP_OVER : PIXMAN_OP_SRC;
-  pixman_image_composite32(op, view, nullptr, dst, clip.left - dr.left, clip.top - dr.top, 0, 0, clip.left,
-                           clip.top, clip.right - clip.left, clip.bottom - clip.top);
-  pixman_image_unref(view);
-  Touch();
+  // The blend covers what both turned rectangles share, placed at (x, y) and clipped.
+  const RECT shared{0, 0, std::min(cw, aw), std::min(ch, ah)};
+  Placement pl;
+  if (Empty(shared) || !Place(x, y, shared, GapiAccess::ClipBounds(*this), pl)) return 0;
+  const uint32_t opacity = OpacityOf(flags, GDALPHABLTFAST_OPACITY, fx ? &fx->opacity : nullptr);
+  if (opacity == 0 || !GapiAccess::Image(*this)) return 0;
+  // Pixels outside the destination rectangle's own extent, in its coordinates.
+  const RECT area{pl.sx, pl.sy, pl.sx + pl.w, pl.sy + pl.h};
+  const int32_t angle = NormalAngle(rotation);
+
+  if (cw == aw && ch == ah) {
+    BlendTurnedPremultiplied(*this, *source, cr, *alphaSource, ar, angle, opacity, pl, area);
+  } else {
+    BlendTurnedApart(*this, *source, cr, *alphaSource, ar, angle, opacity, pl, area);
+  }
+  GapiAccess::Touch(*this);
   return 0;
 }
 

@@ -204,9 +204,29 @@ pixman_image_t* GapiAccess::AlphaComposed(CGapiSurface& s, const RECT& colour, C
   if (!c.alpha) c.alpha = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, c.alphaBits.data(), w * 4);
   c.alphaStamp = s.stamp;
   c.alphaSourceStamp = a.stamp;
+  c.alphaMade += 1;
   c.alphaColourRect = colour;
   c.alphaMaskRect = mask;
   return c.alpha;
+}
+
+const uint32_t* GapiAccess::AlphaComposedFaded(CGapiSurface& s, const RECT& colour, CGapiSurface& a,
+                                               const RECT& mask, uint32_t opacity) {
+  pixman_image_t* composed = AlphaComposed(s, colour, a, mask);
+  if (!composed) return nullptr;
+  CGapiSurface::Cache& c = *s.cache;
+  if (opacity >= 255) return c.alphaBits.data();
+  if (c.fadedFrom != c.alphaMade || c.fadedOpacity != opacity) {
+    c.fadedBits.resize(c.alphaBits.size());
+    for (size_t i = 0; i < c.alphaBits.size(); ++i) {
+      const uint32_t p = c.alphaBits[i];
+      c.fadedBits[i] = (gapi::MulDiv255(p >> 24, opacity) << 24) | (gapi::MulDiv255((p >> 16) & 0xff, opacity) << 16) |
+                       (gapi::MulDiv255((p >> 8) & 0xff, opacity) << 8) | gapi::MulDiv255(p & 0xff, opacity);
+    }
+    c.fadedFrom = c.alphaMade;
+    c.fadedOpacity = opacity;
+  }
+  return c.fadedBits.data();
 }
 
 pixman_image_t* GapiAccess::View(CGapiSurface& s, bool keyed, const RECT& r) {

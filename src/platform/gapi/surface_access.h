@@ -21,6 +21,12 @@ struct CGapiSurface::Cache {
   uint64_t alphaSourceStamp = 0;
   RECT alphaColourRect = {0, 0, 0, 0};
   RECT alphaMaskRect = {0, 0, 0, 0};
+  uint64_t alphaMade = 0;   // counts the times alphaBits were made
+
+  // alphaBits faded by an opacity (every byte times opacity / 255), for a picture drawn faded every frame.
+  std::vector<uint32_t> fadedBits;
+  uint64_t fadedFrom = 0;   // the alphaMade they were faded from (0: none)
+  uint32_t fadedOpacity = 0;
 
   ~Cache();
 };
@@ -33,9 +39,15 @@ struct GapiAccess {
   // colour rect of `s` times grey of alpha rect of `a`; both rects already clipped and the same size.
   static pixman_image_t* AlphaComposed(CGapiSurface& s, const RECT& colour, CGapiSurface& a,
                                        const RECT& mask);
+  // The same premultiplied pixels with every byte times opacity / 255 (rounded as pixman's solid mask
+  // rounds), kept while neither they nor the opacity change; null as AlphaComposed.
+  static const uint32_t* AlphaComposedFaded(CGapiSurface& s, const RECT& colour, CGapiSurface& a, const RECT& mask,
+                                            uint32_t opacity);
   // An image of exactly `r` (inside the surface) over the plain or the keyed pixels; the caller unrefs it.
   static pixman_image_t* View(CGapiSurface& s, bool keyed, const RECT& r);
   static void Touch(CGapiSurface& s) { s.Touch(); }
+  // The pixels themselves, without marking them changed (the caller touches after writing).
+  static uint32_t* Bits(CGapiSurface& s) { return s.pixels.data(); }
   // The rectangle drawing may touch: the surface, narrowed by its clipper when one is set.
   static RECT ClipBounds(const CGapiSurface& s);
 

@@ -139,7 +139,14 @@ class CSdlHost : public IHost {
     }
     AddPointerRects(changed);
     if (changed.empty()) return;
-    Blit(changed);
+    // Each update costs the window system a round of its own: bands that changed one below the other
+    // go as one rectangle, so a frame that changed all over is one update of the whole.
+    std::vector<SDL_Rect> runs;
+    for (const SDL_Rect& r : changed) {
+      if (!runs.empty() && runs.back().y + runs.back().h == r.y) SDL_UnionRect(&runs.back(), &r, &runs.back());
+      else runs.push_back(r);
+    }
+    Blit(runs);
   }
 
   void DeviceToLogical(int32_t& x, int32_t& y) override {

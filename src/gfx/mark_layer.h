@@ -1,0 +1,49 @@
+// Marks on many cells that change only now and then (the shade over the player's shot cells, the dots
+// on the radar), kept in one colour-over-alpha picture and drawn with one blit a frame, so that a frame
+// costs the same however many cells have been shot. The screen lists the frame's marks; the picture is
+// made again only when the list differs from the last frame's. Marks that overlap could not be blended
+// in one blit with the pixels of drawing them one over the other: they are then drawn one by one.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include "platform/gapi.h"
+
+class CDisplay;
+
+class CMarkLayer {
+ public:
+  // Starts the list of this frame's marks.
+  void Begin() { marks.clear(); }
+  // A translucent black shade over `cell` (opacity 0 .. 255), as FillRect draws it.
+  void AddShade(const RECT& cell, uint32_t opacity);
+  // An alpha picture (colour over alpha) with its top-left corner at (x, y), drawn opaque.
+  void AddPicture(int32_t x, int32_t y, CGapiSurface* picture);
+  // Draws the listed marks into the back buffer, in the order they were listed.
+  void Draw(CDisplay& display);
+
+ private:
+  struct Mark {
+    RECT place;              // the shaded cell, or the part of the back buffer the picture covers
+    CGapiSurface* picture;   // null for a shade
+    uint64_t pictureStamp;
+    uint32_t opacity;        // of a shade
+    bool operator==(const Mark& o) const {
+      return place.left == o.place.left && place.top == o.place.top && place.right == o.place.right &&
+             place.bottom == o.place.bottom && picture == o.picture && pictureStamp == o.pictureStamp &&
+             opacity == o.opacity;
+    }
+  };
+
+  // Makes the picture of the listed marks; false when two of them overlap.
+  bool Make(CDisplay& display);
+  void DrawOneByOne(CDisplay& display);
+
+  std::vector<Mark> marks;        // this frame's
+  std::vector<Mark> madeFrom;     // the marks the picture shows
+  RECT madeFor = {0, 0, 0, 0};    // the back buffer's bounds when it was made
+  bool overlapping = false;       // the marks it was made from overlap: draw them one by one
+  std::unique_ptr<CGapiSurface> layer;   // null or empty while nothing is to be drawn
+  RECT bounds = {0, 0, 0, 0};     // where the picture goes on the back buffer
+  std::vector<uint8_t> covered;   // scratch: which pixels of the picture a mark has taken
+};

@@ -1,0 +1,158 @@
+// The battle's marks with the game object in this process and the generated art: the shade over the
+// player's shot cells (lighter towards the viewer), the radar's dots for the player's shots, and the
+// uncovered computer ships blinking ten frames on, ten off. Each frame is compared with the same frame
+// before the mark was there.
+#include <cstdlib>
+#include <vector>
+
+#include "battle/opponent.h"
+#include "game_fixture.h"
+
+namespace {
+
+class BattleMarks : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    game.state = GS_NEW_GAME;
+    Frames(1);   // a new game: both playgrounds water
+    ASSERT_EQ(game.state, GS_PLACEMENT);
+    // The whole fleet in the harbour, where the battle does not draw it: nothing pulses or moves.
+    for (CShip& ship : game.ships) {
+      ship.col = ship.row = IN_HARBOUR;
+      ship.selected = 0;
+    }
+    for (int32_t k = 0; k < n * n; ++k) game.board.cells[k] = CELL_WATER;
+    n = int32_t(game.board.size);
+    opponent = COpponent::Instance();
+    ASSERT_EQ(int32_t(opponent->board.size), n);
+    for (int32_t k = 0; k < n * n; ++k) opponent->SetCell(k, CELL_WATER);
+    game.state = game.resumeState = GS_BATTLE;
+    game.opponentTurn = 0;
+    game.aimVisible = 0;
+    game.explosionStrip.frame = int32_t(game.explosionStrip.frameCount) + 1;   // no effect running
+    game.missStrip.frame = int32_t(game.missStrip.frameCount) + 1;
+    game.nextButtonY = game.menuButtonY = 10000;
+  }
+  void TearDown() override {
+    game.state = game.resumeState = GS_MAIN_MENU;
+    for (int32_t k = 0; k < n * n; ++k) opponent->SetCell(k, CELL_WATER);
+  }
+  // One battle frame with the sea, the sweep and the ticker where they were the last time.
+  Image Still(uint32_t revealBlink = 0) {
+    game.frameCounter = 1;   // the sea does not step
+    game.radarAngle = 900;
+    game.tickerX = 300;
+    game.revealBlink = revealBlink;
+    Frames(1);
+    return Frame();
+  }
+  void Dot(int32_t cell, int32_t& x, int32_t& y) const {
+    x = game.gridPosX + 5 + 10 * (cell % n) + (2 * (cell % n)) / 5;
+    y = game.gridPosY + 5 + 10 * (cell / n) + (2 * (cell / n)) / 5;
+  }
+  // The dot picture's most opaque pixel: its offset, colour and alpha.
+  static void SolidPixel(CGapiSurface* dot, int& dx, int& dy, uint32_t& colour, uint32_t& alpha) {
+    const int w = int(dot->GetWidth()), h = int(dot->GetHeight()) / 2;
+    alpha = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t a = dot->PixelAt(x, h + y) & 0xff;
+        if (a > alpha) alpha = a, dx = x, dy = y, colour = dot->PixelAt(x, y);
+      }
+  }
+  // `colour` laid over `under` with `alpha`, each channel within one of the rounding.
+  static bool Blended(uint32_t actual, uint32_t colour, uint32_t under, uint32_t alpha) {
+    for (int s : {16, 8, 0}) {
+      const int expected = int((((colour >> s) & 0xff) * alpha + ((under >> s) & 0xff) * (255 - alpha) + 127) / 255);
+      if (std::abs(int((actual >> s) & 0xff) - expected) > 1) return false;
+    }
+    return true;
+  }
+
+  int32_t n = 0;
+  COpponent* opponent = nullptr;
+};
+
+TEST_F(BattleMarks, AShotCellIsShadedLighterTowardsTheViewer) {
+  const Image before = Still();
+  // A cell at the back and one at the front, in the middle column: no ship stands there yet.
+  for (int32_t row : {0, n - 1}) {
+    SCOPED_TRACE(row);
+    const int32_t cell = row * n + n / 2;
+    ASSERT_EQ(game.board.cells[cell], CELL_WATER);
+    game.board.cells[cell] = row == 0 ? CELL_MISS : CELL_HIT;
+    const Image after = Still();
+    game.board.cells[cell] = CELL_WATER;
+    const RECT& r = game.board.cellRects[cell];
+    const uint32_t shade = uint32_t(136 - (5 * cell) / n);
+    int changed = 0, wrong = 0;
+    for (int y = 0; y < after.height; ++y)
+      for (int x = 0; x < after.width; ++x) {
+        const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        const uint32_t b = before.At(x, y), a = after.At(x, y);
+        if (!inside) {
+          wrong += a != b;
+          continue;
+        }
+        uint32_t expected = 0;
+        for (int s : {16, 8, 0}) expected |= (((b >> s) & 0xff) * (255 - shade) + 127) / 255 << s;
+        changed += a != b;
+        for (int s : {16, 8, 0}) wrong += std::abs(int((a >> s) & 0xff) - int((expected >> s) & 0xff)) > 1;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(changed, (r.right - r.left) * (r.bottom - r.top) / 2);
+  }
+  EXPECT_EQ(Still().pixels, before.pixels);   // and gone again with the shot
+}
+
+TEST_F(BattleMarks, ThePlayersShotsShowAsDotsOnTheRadar) {
+  struct Case { const char* name; int32_t code; CGapiSurface* dot; };
+  const Case cases[] = {{"hit", CELL_HIT, game.dotHitSurface},
+                        {"miss", CELL_MISS, game.dotMissSurface},
+                        {"sunk", CELL_SUNK, game.dotDestroySurface}};
+  const Image before = Still();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int dx = 0, dy = 0;
+    uint32_t colour = 0, alpha = 0;
+    SolidPixel(c.dot, dx, dy, colour, alpha);
+    ASSERT_GT(alpha, 200u);
+    for (int32_t cell : {0, n + 3, n * n - 1}) {
+      SCOPED_TRACE(cell);
+      opponent->SetCell(cell, c.code);
+      const Image after = Still();
+      opponent->SetCell(cell, CELL_WATER);
+      int32_t x, y;
+      Dot(cell, x, y);
+      EXPECT_TRUE(Blended(after.At(x + dx, y + dy), colour, before.At(x + dx, y + dy), alpha));
+      EXPECT_NE(after.At(x + dx, y + dy), before.At(x + dx, y + dy));
+    }
+  }
+  EXPECT_EQ(Still().pixels, before.pixels);
+}
+
+TEST_F(BattleMarks, UncoveredShipsBlinkTenFramesOnTenOff) {
+  const int32_t cell = 2 * n + 5;
+  int dx = 0, dy = 0;
+  uint32_t colour = 0, alpha = 0;
+  SolidPixel(game.dotHitSurface, dx, dy, colour, alpha);
+  int32_t x, y;
+  Dot(cell, x, y);
+  const uint32_t water = Still().At(x + dx, y + dy);
+  ASSERT_TRUE(!Blended(water, colour, water, alpha));
+  opponent->SetCell(cell, CELL_UNCOVERED);
+  std::vector<int> shown;
+  for (uint32_t blink = 0; blink < 40; ++blink) {
+    const uint32_t p = Still(blink).At(x + dx, y + dy);
+    ASSERT_TRUE(p == water || Blended(p, colour, water, alpha)) << blink;
+    if (p != water) shown.push_back(int(blink));
+  }
+  // The counter steps before the radar is drawn: from 9 to 18 it shows 10 to 19.
+  std::vector<int> expected;
+  for (int b = 0; b < 40; ++b)
+    if ((b + 1) % 20 >= 10) expected.push_back(b);
+  EXPECT_EQ(shown, expected);
+}
+
+}  // namespace

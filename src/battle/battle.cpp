@@ -4,6 +4,7 @@
 #include "app/game.h"
 #include "battle/battle_queue.h"
 #include "battle/opponent.h"
+#include "gfx/screen_places.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ int32_t BackHeight(CGame& game) { return int32_t(game.display.backBuffer->GetHei
 
 // A cell's dot on the radar: a pitch of 10.4 pixels.
 void DotPosition(const CGame& game, int32_t col, int32_t row, int32_t& x, int32_t& y) {
-  x = game.gridPosX + 5 + 10 * col + (2 * col) / 5;
-  y = game.gridPosY + 5 + 10 * row + (2 * row) / 5;
+  x = game.gridPosX + RadarDotOffset(col);
+  y = game.gridPosY + RadarDotOffset(row);
 }
 
 // The computer's cell under a tap on the radar, or -1 when the tap lies beyond the grid's N cells
@@ -255,7 +256,7 @@ int32_t CGame::Battle() {
   TakeTurn(*this, effectRunning);
   ScrollTicker();
   DrawRadarDots(*this);
-  HandleSoundSwitch(0, 5);
+  HandleSoundSwitch(SONG_START, 5);
   DrawTicker();
   HandleMenuButton(*this);
   SlideButtonsBack(*this);

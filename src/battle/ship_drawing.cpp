@@ -2,6 +2,7 @@
 // (smaller towards the back rows, the end-on view changing with the column), the picked-up ship
 // pulsing, a sunk ship fading away. Each ship's scaled frame is kept while it stands still.
 #include "app/game.h"
+#include "gfx/screen_places.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ int32_t CGame::DrawShipOnBoard(int i) {
   if (!board.cellRects || ship.col < 0 || ship.row < 0 || ship.col >= n || ship.row >= n) return 0;
 
   // Row 0 draws at 38 per cent and every row nearer the viewer 2.65 per cent larger.
-  fleetRules.SetScale(int32_t(uint32_t(ship.row) * 69u / 26u + 38u), i);
+  fleetRules.SetScale(ShipRowScale(ship.row), i);
   if (ship.selected) StepPulse(*this);
 
   int32_t result;

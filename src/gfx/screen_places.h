@@ -38,6 +38,9 @@ constexpr int kTickerEdge = 5;
 // 10.4-pixel pitch, rounded down.
 constexpr int RadarDotOffset(int i) { return 5 + 10 * i + (2 * i) / 5; }
 
+// The per-cent scale a ship is drawn at on playground row r: larger towards the viewer.
+constexpr int ShipRowScale(int r) { return int(unsigned(r) * 69u / 26u + 38u); }
+
 // The end screens' ships: the winner's sails in from the left at kWinShipY, the loser's stands still.
 constexpr int kWinShipY = 69;
 constexpr int kLoseShipX = 0, kLoseShipY = 39;

@@ -301,7 +301,7 @@ TEST(Layout, ShipsCoverTheirCellsAndFitTheirBerths)
         berths.push_back(b);
         int size = kSizes[t];
         for (int row = 0; row < 12; ++row) {
-            long scale = long(unsigned(row) * 69u / 26u + 38u);
+            long scale = ShipRowScale(row);
             std::snprintf(key, sizeof key, "playground_%d_0_min_x", row);
             long l = Ini().Get(key);
             std::snprintf(key, sizeof key, "playground_%d_%d_max_x", row, size - 1);

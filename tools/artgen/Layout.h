@@ -24,7 +24,7 @@ constexpr int kShipFrames = 12;      // one end-on view per playground column
 constexpr int kButtonSlack = 3;
 
 // The drawing scale of a ship on playground row r, in per cent, as the game computes it.
-constexpr int RowScale(int r) { return unsigned(r) * 69u / 26u + 38u; }
+constexpr int RowScale(int r) { return ShipRowScale(r); }
 
 struct StripPlace {
     std::string key;   // settings key prefix; "_x", "_y", "_n" follow

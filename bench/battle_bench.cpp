@@ -69,8 +69,11 @@ struct BigPlayground {
   std::vector<int32_t> cells;
 
   explicit BigPlayground(uint32_t n)
-      : savedRects(game.board.cellRects), savedCells(game.board.cells), savedSize(game.board.size),
-        rects(size_t(n) * n), cells(size_t(n) * n, CELL_WATER) {
+      : savedRects(game.board.cellRects),
+        savedCells(game.board.cells),
+        savedSize(game.board.size),
+        rects(size_t(n) * n),
+        cells(size_t(n) * n, CELL_WATER) {
     const uint32_t m = savedSize;
     const RECT first = savedRects[0], firstEnd = savedRects[m - 1];
     const RECT last = savedRects[(m - 1) * m], lastEnd = savedRects[m * m - 1];
@@ -78,8 +81,7 @@ struct BigPlayground {
       auto lerp = [&](int64_t a, int64_t b, uint32_t k) { return LONG(a + (b - a) * int64_t(k) / int64_t(n)); };
       const LONG top = lerp(first.top, lastEnd.bottom, r), bottom = lerp(first.top, lastEnd.bottom, r + 1);
       const LONG left = lerp(first.left, last.left, r), right = lerp(firstEnd.right, lastEnd.right, r);
-      for (uint32_t c = 0; c < n; ++c)
-        rects[r * n + c] = {lerp(left, right, c), top, lerp(left, right, c + 1), bottom};
+      for (uint32_t c = 0; c < n; ++c) rects[r * n + c] = {lerp(left, right, c), top, lerp(left, right, c + 1), bottom};
     }
     game.board.cellRects = rects.data();
     game.board.cells = cells.data();
@@ -135,4 +137,4 @@ BENCHMARK(BM_BattleFrame32AllShot)->Unit(benchmark::kMicrosecond);
 void BM_BattleFrame32NoneShot(benchmark::State& state) { BattleFrameOnBigPlayground(state, false); }
 BENCHMARK(BM_BattleFrame32NoneShot)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}   // namespace

@@ -33,4 +33,3 @@ bool StartBenchGameWithFleet() {
   }();
   return ok;
 }
-

@@ -390,7 +390,8 @@ void BM_DrawText_Line40_Raw(benchmark::State& state) {
     int x = -60;
     for (const char16_t* ch = kLine; *ch; ++ch, x += kGlyphW) {
       int gx = (*ch - ' ') * kGlyphW, l = x < 0 ? 0 : x, r = x + kGlyphW > kScreenW ? kScreenW : x + kGlyphW;
-      if (r > l) pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, gx + (l - x), 0, 0, 0, l, 275, r - l, kGlyphRows);
+      if (r > l)
+        pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, gx + (l - x), 0, 0, 0, l, 275, r - l, kGlyphRows);
     }
     pixman_image_unref(mask);
   }
@@ -402,4 +403,4 @@ BENCHMARK(BM_DrawText_Line40_Raw);
 void BM_Memcpy_Line40(benchmark::State& state) { Memcpy(state, 40 * kGlyphW * kGlyphRows); }
 BENCHMARK(BM_Memcpy_Line40);
 
-}  // namespace
+}   // namespace

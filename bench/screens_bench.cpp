@@ -60,4 +60,4 @@ void BM_CongratulationsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CongratulationsFrame)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}   // namespace

@@ -16,7 +16,9 @@
 
 namespace {
 
-std::string DataFolder() { return NativePath(NarrowLatin1(reinterpret_cast<const WCHAR*>(GetModuleDir().c_str()))) + "data"; }
+std::string DataFolder() {
+  return NativePath(NarrowLatin1(reinterpret_cast<const WCHAR*>(GetModuleDir().c_str()))) + "data";
+}
 
 void BM_StartupSettings(benchmark::State& state) {
   const std::string path = DataFolder() + "/Tidewar.ini";
@@ -51,4 +53,4 @@ void BM_StartupImages(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupImages)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace

@@ -22,7 +22,8 @@ bool OpenOnce() {
 
 void Fill(std::vector<uint32_t>& frame, uint32_t seed, int x0, int y0, int x1, int y1) {
   for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) frame[size_t(y) * kW + size_t(x)] = (uint32_t(x * 2654435761u) ^ uint32_t(y * 40503u) ^ seed) & 0xffffff;
+    for (int x = x0; x < x1; ++x)
+      frame[size_t(y) * kW + size_t(x)] = (uint32_t(x * 2654435761u) ^ uint32_t(y * 40503u) ^ seed) & 0xffffff;
 }
 
 void BM_PresentEverythingChanged(benchmark::State& state) {
@@ -44,8 +45,8 @@ void BM_PresentBattleFrame(benchmark::State& state) {
   Fill(frame, 1, 0, 0, kW, kH);
   uint32_t n = 0;
   for (auto _ : state) {
-    Fill(frame, ++n, 3, 3, 141, 141);       // the radar sweep turns every frame
-    Fill(frame, n, 5, 275, 235, 290);       // the status line scrolls
+    Fill(frame, ++n, 3, 3, 141, 141);   // the radar sweep turns every frame
+    Fill(frame, n, 5, 275, 235, 290);   // the status line scrolls
     Host().Present(frame.data(), kW, kH, kW);
     Host().PumpEvents();
   }
@@ -64,4 +65,4 @@ void BM_PresentUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentUnchanged)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}   // namespace

@@ -6,7 +6,7 @@
 #include <vector>
 #include "platform/files.h"
 #include "platform/winsys.h"
-#include "util/Mini.h"
+#include "util/mini.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ HWND FindTaskBar() {
   return bar ? bar : FindWindowW(WTEXT("Tray"), nullptr);
 }
 
-}  // namespace
+}   // namespace
 
 CDisplay::CDisplay() : gapiDisplay(new (std::nothrow) CGapiDisplay(&draw)) {}
 
@@ -77,9 +77,7 @@ int32_t CDisplay::DeviceToLogical(POINT* point) {
   return gapiDisplay ? gapiDisplay->DeviceToLogical(point) : GDERR_NOTINITIALIZED;
 }
 
-int32_t CDisplay::GetKeyList(GDKEYLIST* list) {
-  return input ? input->GetKeyList(list) : GDERR_NOTINITIALIZED;
-}
+int32_t CDisplay::GetKeyList(GDKEYLIST* list) { return input ? input->GetKeyList(list) : GDERR_NOTINITIALIZED; }
 
 std::u16string GetModuleDir() {
   const std::u16string path = ModuleFileName();

@@ -28,10 +28,8 @@ class CDisplay {
 
   // Drawing operations (src/gfx).
   int32_t DrawSurface(int32_t x, int32_t y, CGapiSurface* surface, uint32_t opacity, int32_t keyed);
-  int32_t DrawStripFrame(int32_t x, int32_t y, CSpriteStrip& strip, uint32_t opacity, int32_t keyed,
-                         int32_t frame);
-  int32_t DrawAlphaSurface(int32_t x, int32_t y, CGapiSurface* surface, uint32_t opacity,
-                           CGapiSurface* target);
+  int32_t DrawStripFrame(int32_t x, int32_t y, CSpriteStrip& strip, uint32_t opacity, int32_t keyed, int32_t frame);
+  int32_t DrawAlphaSurface(int32_t x, int32_t y, CGapiSurface* surface, uint32_t opacity, CGapiSurface* target);
   int32_t MakeScaledAlphaFrame(CGapiSurface* result, CSpriteStrip& strip, int32_t frame, int32_t percent);
   // MakeScaledAlphaFrame into kept.surface, unless what is kept was made from the same picture, frame
   // count, frame and scale. 0 or the failure of the scaling, after which nothing is kept.

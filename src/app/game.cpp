@@ -15,7 +15,7 @@ void ReleaseCells(CPlayground& board) {
   board.cellRects = nullptr;
   board.cells = nullptr;
 }
-}  // namespace
+}   // namespace
 
 const char* GameStateName(int32_t state) {
   switch (state) {
@@ -32,8 +32,19 @@ const char* GameStateName(int32_t state) {
 }
 
 CGame::CGame()
-    : active(0), keyUp(0), keyDown(0), keyLeft(0), keyRight(0), keyA(0), keyB(0), keyC(0), keyStart(0),
-      keySpare(0), key1(0), key2(0), key3(0) {
+    : active(0),
+      keyUp(0),
+      keyDown(0),
+      keyLeft(0),
+      keyRight(0),
+      keyA(0),
+      keyB(0),
+      keyC(0),
+      keyStart(0),
+      keySpare(0),
+      key1(0),
+      key2(0),
+      key3(0) {
   state = GS_SETUP;
   resumeState = GS_SETUP;
   board.size = 0;
@@ -75,9 +86,9 @@ CGame::CGame()
   hourglassSurface = new CGapiSurface(d);
   demoScrollSurface = new CGapiSurface(d);
   demoTextSurface = new CGapiSurface(d);
-  for (CSpriteStrip* strip : {&explosionStrip, &missStrip, &menuButtonStrip, &menuButtonsStrip, &menuNumbersStrip,
-                              &helpMenuStrip, &helpSwitchStrip, &ingameMenuStrip, &ingameNextStrip,
-                              &soundButtonStrip, &seaStrip, &radarStrip, &rotateStrip})
+  for (CSpriteStrip* strip :
+       {&explosionStrip, &missStrip, &menuButtonStrip, &menuButtonsStrip, &menuNumbersStrip, &helpMenuStrip,
+        &helpSwitchStrip, &ingameMenuStrip, &ingameNextStrip, &soundButtonStrip, &seaStrip, &radarStrip, &rotateStrip})
     strip->surface = new CGapiSurface(d);
   fontSmall = new CGapiBitmapFont(d);
   fontBig = new CGapiBitmapFont(d);
@@ -110,8 +121,14 @@ int32_t CGame::Tick() {
     case GS_MAIN_MENU: result = MainMenu(); break;
     case GS_HELP: result = HelpScreen(); break;
     case GS_BATTLE: result = Battle(); break;
-    case GS_NEW_GAME: NewGame(); result = 0; break;
-    case GS_PLACEMENT: Placement(); result = 0; break;
+    case GS_NEW_GAME:
+      NewGame();
+      result = 0;
+      break;
+    case GS_PLACEMENT:
+      Placement();
+      result = 0;
+      break;
     case GS_GAME_END: result = GameEndFrame(); break;
     case GS_QUIT: return GS_QUIT;
     default: result = 0; break;

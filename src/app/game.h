@@ -18,8 +18,8 @@
 #include "gfx/sprite_strip.h"
 #include "platform/gapi.h"
 #include "platform/winsys.h"
-#include "util/ConfigFile.h"
-#include "util/String.h"
+#include "util/config_file.h"
+#include "util/string.h"
 
 enum GameState : int32_t {
   GS_SETUP = 0,
@@ -46,12 +46,12 @@ class CGame {
   int32_t active;   // 1 while the window is shown and has the display; 0 while minimised
   // One flag per hardware key, 1 while it is held (any release clears them all); keySpare is never set.
   int32_t keyUp, keyDown, keyLeft, keyRight, keyA, keyB, keyC, keyStart, keySpare, key1, key2, key3;
-  CDisplay display;          // the display, its back buffer and the key list
-  CConfigFile config;        // the settings file, read once at start-up
-  CFleetRules fleetRules;    // the player's ship scales and the fleet rules on the player's playground
-  GameState resumeState;     // where RESUME goes: the placement or the battle in progress, else the menu
-  CPlayground board;         // the player's playground: cell codes and each cell's screen rectangle
-  GameState state;           // the screen the next frame runs
+  CDisplay display;              // the display, its back buffer and the key list
+  CConfigFile config;            // the settings file, read once at start-up
+  CFleetRules fleetRules;        // the player's ship scales and the fleet rules on the player's playground
+  GameState resumeState;         // where RESUME goes: the placement or the battle in progress, else the menu
+  CPlayground board;             // the player's playground: cell codes and each cell's screen rectangle
+  GameState state;               // the screen the next frame runs
   CGapiSurface* ingameSurface;   // the background of the placement and battle screens
   CShip ships[kFleetSize];       // the player's fleet, indexed by type
   // Sprite strips: the shot effects, the main menu's three animations, the help screen's menu button and
@@ -59,62 +59,61 @@ class CGame {
   // radar and the rotate button.
   CSpriteStrip explosionStrip, missStrip, menuButtonStrip, menuButtonsStrip, menuNumbersStrip, helpMenuStrip,
       helpSwitchStrip, ingameMenuStrip, ingameNextStrip, soundButtonStrip, seaStrip, radarStrip, rotateStrip;
-  std::deque<BattleEvent> animQueue;   // the battle's timed events, front first
-  int32_t opponentTarget = 0;          // the player's cell the computer shot at last
-  int32_t gridPosX = 0, gridPosY = 0;  // top-left corner of the radar, the square the player taps to fire
+  std::deque<BattleEvent> animQueue;      // the battle's timed events, front first
+  int32_t opponentTarget = 0;             // the player's cell the computer shot at last
+  int32_t gridPosX = 0, gridPosY = 0;     // top-left corner of the radar, the square the player taps to fire
   uint32_t gridWidth = 0, gridStep = 0;   // the radar square's side; gridStep is read and unused
   // Plain pictures, loaded once: the aim marker, the radar and its dots, the screens' backgrounds, the
   // harbour, the damage strip, the end screens' pictures, the hourglass and two unused demo pictures.
-  CGapiSurface *cursorSurface, *radarSurface, *shipRadarSurface, *dotHitSurface, *dotMissSurface,
-      *dotDestroySurface, *introSurface, *mainMenuSurface, *helpSurface, *harbourSurface, *damageSurface,
-      *winLoseSurface, *winShipSurface, *loseShipSurface, *hourglassSurface, *demoScrollSurface,
-      *demoTextSurface;
+  CGapiSurface *cursorSurface, *radarSurface, *shipRadarSurface, *dotHitSurface, *dotMissSurface, *dotDestroySurface,
+      *introSurface, *mainMenuSurface, *helpSurface, *harbourSurface, *damageSurface, *winLoseSurface, *winShipSurface,
+      *loseShipSurface, *hourglassSurface, *demoScrollSurface, *demoTextSurface;
   // The help text, the menu items plain and highlighted, and the end screens' bobbing letters.
   CGapiBitmapFont *fontSmall, *fontBig, *fontBigSelected, *fontCongratulations, *fontGameOver;
-  int32_t tickerX = 0;                 // x of the scrolling status line's first character
-  uint32_t frameCounter;               // frames since start, wrapping after 10000
-  int32_t aimVisible = 0, aimX = 0, aimY = 0;   // the blinking marker on the radar cell just fired at
+  int32_t tickerX = 0;                                // x of the scrolling status line's first character
+  uint32_t frameCounter;                              // frames since start, wrapping after 10000
+  int32_t aimVisible = 0, aimX = 0, aimY = 0;         // the blinking marker on the radar cell just fired at
   POINT stylusPos = {0, 0}, stylusPrevPos = {0, 0};   // the stylus now, and before the last accepted press
-  int32_t stylusEvent = 0, keyEvent = 0;   // last stylus and key message; 0 once a screen has used it
+  int32_t stylusEvent = 0, keyEvent = 0;              // last stylus and key message; 0 once a screen has used it
   // Frames during which taps are ignored: after a pick or a drop in placement, after a shot in battle,
   // and the wait before a key may leave an end screen.
   int32_t countdown;
-  uint32_t pulseOpacity = 0;           // the picked-up ship's pulsing opacity
-  int32_t pulseRising = 0;             // whether that opacity is rising
-  int32_t radarAngle = 0;              // the radar sweep's turn, in hundredths of a degree
+  uint32_t pulseOpacity = 0;   // the picked-up ship's pulsing opacity
+  int32_t pulseRising = 0;     // whether that opacity is rising
+  int32_t radarAngle = 0;      // the radar sweep's turn, in hundredths of a degree
   // The size of the ship picked up last in placement: it tells that ship apart from the others.
   int32_t selectedCode = 0;
-  int32_t opponentTurn;                // 1 while the computer fires; on the end screens, 1 when it has won
-  int32_t scaleFactorStart = 0;        // per cent at which ships are drawn in the harbour
-  int32_t helpPage = 0;                // the help page shown, kept for the next visit
-  int32_t imagesLoaded = 0;            // pictures loaded so far (the first one is shown at once)
-  int32_t menuSelection = 0;           // the main menu's highlighted item
-  int32_t opponentHitCell = 0;         // the player's cell the computer has hit and not yet applied, or -1
-  int32_t endShipX = 0, endShipY = 0;  // the end screen's ship position
-  float letterPhase[15] = {};          // each end-screen letter's place in its bob
-  int32_t soundOn;                     // the sound switch
-  Mivo::String text;                   // the scrolling status line
+  int32_t opponentTurn;                       // 1 while the computer fires; on the end screens, 1 when it has won
+  int32_t scaleFactorStart = 0;               // per cent at which ships are drawn in the harbour
+  int32_t helpPage = 0;                       // the help page shown, kept for the next visit
+  int32_t imagesLoaded = 0;                   // pictures loaded so far (the first one is shown at once)
+  int32_t menuSelection = 0;                  // the main menu's highlighted item
+  int32_t opponentHitCell = 0;                // the player's cell the computer has hit and not yet applied, or -1
+  int32_t endShipX = 0, endShipY = 0;         // the end screen's ship position
+  float letterPhase[15] = {};                 // each end-screen letter's place in its bob
+  int32_t soundOn;                            // the sound switch
+  Mivo::String text;                          // the scrolling status line
   int32_t nextButtonY = 0, menuButtonY = 0;   // the sliding next and menu buttons' current y
-  int32_t inputDelay;                  // frames the help screen takes no input: after A opened it, after MENU
-  uint32_t aimBlink;                   // frames of the aim marker's blink
+  int32_t inputDelay;                         // frames the help screen takes no input: after A opened it, after MENU
+  uint32_t aimBlink;                          // frames of the aim marker's blink
   // The effects by slot: the click, the battle's announcements and sounds, the ten sinking lines.
   CSoundEffect samples[kSampleCount];
-  CMusic music;                        // the one tracker module
+  CMusic music;   // the one tracker module
   // The battle holds the player's fire until waitMs have passed since waitStart (2 s after a sinking).
   uint32_t waitMs = 0, waitStart;
   // 0 in a new game until the computer's first effect has run; then 20: its shots are applied in the
   // first frame of their effect.
   int32_t applyShots = 0;
-  HANDLE audioThread = nullptr;        // mixes the next stretch of sound every 20 ms
-  std::atomic<int32_t> audioStop;      // set to end the audio thread
+  HANDLE audioThread = nullptr;     // mixes the next stretch of sound every 20 ms
+  std::atomic<int32_t> audioStop;   // set to end the audio thread
   // Keys held down when a screen's frame opened the main menu: they were pressed on that screen, so the
   // menu ignores key presses (and their repeats) until a key is let go.
   int32_t menuKeysHeld = 0;
   // A sinking message shows for 2 s, then the turn's line comes back: 1 for "CHOOSE YOUR TARGET" (the
   // player sank a ship), 2 for "ENEMY IS FIRING" (the computer did), 0 when nothing is pending.
   int32_t textRevert = 0;
-  uint32_t textRevertStart = 0;        // when the sinking message appeared
-  uint32_t revealBlink = 0;            // frames of the blink of the computer's ships uncovered after a loss
+  uint32_t textRevertStart = 0;   // when the sinking message appeared
+  uint32_t revealBlink = 0;       // frames of the blink of the computer's ships uncovered after a loss
 
   // Each ship's last scaled frame, made again only when its frame, its scale or its strip changes.
   CScaledFrame shipFrames[kFleetSize];
@@ -184,7 +183,6 @@ class CGame {
   // sound or wait (a tap on the menu button while effects play must not lose a shot's result).
   void FlushBattleQueue();
 };
-
 
 // A name beside the executable (the game's path form); a name starting with a backslash is returned as is.
 std::u16string MakeExePath(const WCHAR* name);

@@ -14,16 +14,14 @@ POINT ToLogical(CDisplay& display, StylusEvent* event) {
   return point;
 }
 
-}  // namespace
+}   // namespace
 
 void CGame::OnStylus(StylusEvent* event) {
   stylusEvent = event->code;
   if (opponentTurn != 0 && state == GS_BATTLE) return;
 
   switch (event->code) {
-    case WM_MOUSEMOVE:
-      stylusPos = ToLogical(display, event);
-      break;
+    case WM_MOUSEMOVE: stylusPos = ToLogical(display, event); break;
     case WM_LBUTTONDOWN: {
       POINT point = ToLogical(display, event);
       if (state == GS_BATTLE && !animQueue.empty()) {
@@ -63,8 +61,8 @@ void CGame::OnKey(KeyEvent* event) {
   display.GetKeyList(&list);
   keyEvent = event->code;
 
-  int32_t* flags[] = {&keyUp, &keyDown, &keyLeft, &keyRight, &keyA, &keyB,
-                      &keyC,  &keyStart, &keySpare, &key1, &key2, &key3};
+  int32_t* flags[] = {&keyUp, &keyDown,  &keyLeft,  &keyRight, &keyA, &keyB,
+                      &keyC,  &keyStart, &keySpare, &key1,     &key2, &key3};
   if (event->code == WM_KEYDOWN) {
     const uint32_t listed[] = {list.vkUp, list.vkDown, list.vkLeft, list.vkRight,
                                list.vkA,  list.vkB,    list.vkC,    list.vkStart};

@@ -52,7 +52,7 @@ void SetButtonRect(CSpriteStrip& strip) {
   strip.hitRect = {strip.x, strip.y, edge(int64_t(strip.x) + frameWidth), edge(int64_t(strip.y) + height)};
 }
 
-}  // namespace
+}   // namespace
 
 int32_t CGame::LoadImage(CGapiSurface* surface, const char* name) {
   if (!name) return 1;
@@ -144,12 +144,11 @@ int32_t LoadRadarAnimation(CGame& game) {
 
 int32_t LoadMainMenu(CGame& game) {
   int32_t failed = game.LoadImage(game.mainMenuSurface, "data\\mainmenu.png");
-  failed += LoadStrip(game, game.menuButtonStrip, "data\\mainmenu_animation_button.png",
-                      "mainmenu_animation_button");
-  failed += LoadStrip(game, game.menuButtonsStrip, "data\\mainmenu_animation_buttons.png",
-                      "mainmenu_animation_buttons");
-  failed += LoadStrip(game, game.menuNumbersStrip, "data\\mainmenu_animation_numbers.png",
-                      "mainmenu_animation_numbers");
+  failed += LoadStrip(game, game.menuButtonStrip, "data\\mainmenu_animation_button.png", "mainmenu_animation_button");
+  failed +=
+      LoadStrip(game, game.menuButtonsStrip, "data\\mainmenu_animation_buttons.png", "mainmenu_animation_buttons");
+  failed +=
+      LoadStrip(game, game.menuNumbersStrip, "data\\mainmenu_animation_numbers.png", "mainmenu_animation_numbers");
   return failed;
 }
 
@@ -244,7 +243,7 @@ int32_t LoadPlainImages(CGame& game) {
   return failed;
 }
 
-}  // namespace
+}   // namespace
 
 int32_t CGame::LoadAssets() {
   LoaderFailures().clear();

@@ -4,15 +4,19 @@
 
 #include <cstdio>
 
-#include "util/Decimal.h"
+#include "util/decimal.h"
 
 namespace {
 
 const char* const kShipPrefixes[kFleetSize] = {"aircraft", "battleship", "frigate", "submarine", "minesweeper"};
 // The sprite strips whose positions the settings give.
-const char* const kStripPrefixes[8] = {"mainmenu_animation_button", "mainmenu_animation_buttons",
-                                       "mainmenu_animation_numbers", "help_animation_mainbutton", "aniRotate",
-                                       "help_animation_switch", "ingamemenu_animation_button",
+const char* const kStripPrefixes[8] = {"mainmenu_animation_button",
+                                       "mainmenu_animation_buttons",
+                                       "mainmenu_animation_numbers",
+                                       "help_animation_mainbutton",
+                                       "aniRotate",
+                                       "help_animation_switch",
+                                       "ingamemenu_animation_button",
                                        "ingamesound_animation_button"};
 // The ships in the harbour are drawn at this scale at most (per cent): ten times their size.
 constexpr int32_t kMaxStartScale = 1000;
@@ -80,8 +84,8 @@ int32_t CheckHarbour(CConfigFile& config, std::string& problem) {
   config.GetValue("animation_ships", &frames);
   if (frames < 1) return Fail(problem, "\"animation_ships\" is " + std::to_string(frames) + "; " + frameWhy);
 
-  const std::string scaleWhy = "the ships are drawn in the harbour at 1 to " + std::to_string(kMaxStartScale) +
-                               " per cent of their size";
+  const std::string scaleWhy =
+      "the ships are drawn in the harbour at 1 to " + std::to_string(kMaxStartScale) + " per cent of their size";
   if (!Present(config, "scale_factor_start")) return Missing(problem, "scale_factor_start", scaleWhy);
   int32_t scale = 0;
   config.GetValue("scale_factor_start", &scale);
@@ -112,8 +116,7 @@ int32_t CheckButtons(CConfigFile& config, std::string& problem) {
                             (button.frames == 1 ? " frame" : " frames");
     int32_t frames = 0;
     if (!Lookup(config, button.key, frames)) return Missing(problem, button.key, why);
-    if (frames < button.frames)
-      return Fail(problem, Quoted(button.key) + " is " + std::to_string(frames) + "; " + why);
+    if (frames < button.frames) return Fail(problem, Quoted(button.key) + " is " + std::to_string(frames) + "; " + why);
   }
   return 0;
 }
@@ -126,8 +129,7 @@ int32_t CheckFleet(CConfigFile& config, std::string& problem) {
     if (!Present(config, key)) return Missing(problem, key, "the five ships need the sizes 2 to 6, once each");
     config.GetValue(key, &sizes[i]);
     if (sizes[i] < 2 || sizes[i] > 6)
-      return Fail(problem, Quoted(key) + " is " + std::to_string(int32_t(sizes[i])) +
-                               "; a ship is 2 to 6 fields long");
+      return Fail(problem, Quoted(key) + " is " + std::to_string(int32_t(sizes[i])) + "; a ship is 2 to 6 fields long");
     for (int j = 0; j < i; ++j)
       if (sizes[j] == sizes[i])
         return Fail(problem, Quoted(key) + " is " + std::to_string(sizes[i]) + ", the same as " +
@@ -169,8 +171,8 @@ int32_t CheckPlayground(CConfigFile& config, std::string& problem, uint32_t& fie
 
 // A tap on the radar finds its cell by dividing by the width of one cell.
 int32_t CheckRadar(CConfigFile& config, std::string& problem, uint32_t fields) {
-  const std::string why = "the radar needs at least one pixel for each of the playground's " +
-                          std::to_string(fields) + " fields";
+  const std::string why =
+      "the radar needs at least one pixel for each of the playground's " + std::to_string(fields) + " fields";
   if (!Present(config, "grid_width")) return Missing(problem, "grid_width", why);
   uint32_t width = 0;
   config.GetValue("grid_width", &width);
@@ -179,7 +181,7 @@ int32_t CheckRadar(CConfigFile& config, std::string& problem, uint32_t fields) {
   return 0;
 }
 
-}  // namespace
+}   // namespace
 
 int32_t CheckSettings(CConfigFile& config, std::string& problem) {
   problem.clear();
@@ -199,9 +201,8 @@ int32_t CheckShipFrames(const CShip* ships, std::string& problem) {
     if (!strip.surface || strip.frameCount == 0) continue;   // a failed image is reported as such
     const uint32_t width = strip.surface->GetWidth();
     if (width / strip.frameCount == 0)
-      return Fail(problem, "\"animation_ships\" is " + std::to_string(strip.frameCount) +
-                               ", more frames than data\\" + kShipPrefixes[i] + "_ani.png has pixels across (" +
-                               std::to_string(width) + ")");
+      return Fail(problem, "\"animation_ships\" is " + std::to_string(strip.frameCount) + ", more frames than data\\" +
+                               kShipPrefixes[i] + "_ani.png has pixels across (" + std::to_string(width) + ")");
   }
   return 0;
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "battle/playground.h"
-#include "util/ConfigFile.h"
+#include "util/config_file.h"
 
 // The start-up failure code for settings that were read but cannot be played.
 constexpr int32_t INIT_SETTINGS_UNPLAYABLE = 0x300004;

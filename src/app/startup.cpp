@@ -28,7 +28,7 @@ std::string Hex(int32_t code) {
   return text;
 }
 
-}  // namespace
+}   // namespace
 
 int32_t CGame::Init(HWND window) {
   // A tap ends the splash at once (and, before loading, lets nothing else happen).
@@ -99,16 +99,14 @@ int32_t CGame::Init(HWND window) {
 std::string CGame::DescribeStartupFailure(int32_t code) {
   const std::string settings = NativePath(g_settingsPath);
   switch (g_failedStep) {
-    case StartupStep::WrongState:
-      return "start-up ran a second time (error " + Hex(code) + ")";
+    case StartupStep::WrongState: return "start-up ran a second time (error " + Hex(code) + ")";
     case StartupStep::Settings:
       if (code == INIT_SETTINGS_UNPLAYABLE)
         return "the settings file " + settings + " cannot be played: " + g_settingsProblem;
       return "cannot read the settings file " + settings + " (error " + Hex(code) + ")";
     case StartupStep::Display:
       if (code == INIT_SETTINGS_FAILED)
-        return "cannot open the display: the settings file " + settings + " cannot be opened (error " +
-               Hex(code) + ")";
+        return "cannot open the display: the settings file " + settings + " cannot be opened (error " + Hex(code) + ")";
       if (code == GDERR_INVALIDPARAMS)
         return "cannot open the display: \"width\" and \"height\" in " + settings + " are " +
                std::to_string(display.width) + " x " + std::to_string(display.height) +
@@ -122,15 +120,14 @@ std::string CGame::DescribeStartupFailure(int32_t code) {
     case StartupStep::Assets: {
       const std::vector<std::string>& failed = LoaderFailures();
       if (code == INIT_INTRO_FAILED)
-        return "cannot load " + (failed.empty() ? std::string("the intro picture") : failed.back()) +
-               " (error " + Hex(code) + ")";
+        return "cannot load " + (failed.empty() ? std::string("the intro picture") : failed.back()) + " (error " +
+               Hex(code) + ")";
       // The count takes in fonts that loaded but could not be cut, so it is not a count of images.
       std::string line = std::to_string(code) + (code == 1 ? " load failure:" : " load failures:");
       for (size_t i = 0; i < failed.size(); ++i) line += (i ? ", " : " ") + failed[i];
       return line;
     }
-    case StartupStep::None:
-      break;
+    case StartupStep::None: break;
   }
   return "start-up failed (error " + Hex(code) + ")";
 }

@@ -12,7 +12,7 @@ HINSTANCE g_instance = nullptr;
 StylusEvent g_stylusEvent;
 KeyEvent g_keyEvent;
 int32_t g_initResult = 0;
-}  // namespace
+}   // namespace
 
 uint16_t RegisterWindowClass(HINSTANCE instance) {
   WNDCLASSW wc = {};
@@ -27,9 +27,9 @@ uint16_t RegisterWindowClass(HINSTANCE instance) {
 
 int CreateMainWindow(HINSTANCE instance, int showCommand) {
   g_instance = instance;
-  HWND window = CreateWindowExW(WS_EX_TOPMOST, WTEXT("Tidewar_CLASS"), WTEXT("Tidewar"), WS_POPUP | WS_VISIBLE,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                instance, nullptr);
+  HWND window =
+      CreateWindowExW(WS_EX_TOPMOST, WTEXT("Tidewar_CLASS"), WTEXT("Tidewar"), WS_POPUP | WS_VISIBLE, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
   if (!window) return 0;
   ShowWindow(window, showCommand);
   UpdateWindow(window);
@@ -56,9 +56,7 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       g_stylusEvent = {};
       g_keyEvent = {};
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_ACTIVATE:
       if ((wParam & 0xffff) != WA_INACTIVE) {
         SetFullScreen(window, 1);
@@ -80,8 +78,7 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       g_stylusEvent = {int32_t(message), LoWordSigned(lParam), HiWordSigned(lParam)};
       game.OnStylus(&g_stylusEvent);
       return 0;
-    default:
-      return DefWindowProcW(window, message, wParam, lParam);
+    default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }
 
@@ -113,10 +110,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char*, int showCommand) {
   RegisterWindowClass(instance);
   if (!CreateMainWindow(instance, showCommand)) {
     // Nothing is shown on screen, but the failure is not reported as success.
-    if (g_initResult != 0)
-      std::fprintf(stderr, "tidewar: %s\n", game.DescribeStartupFailure(g_initResult).c_str());
-    else
-      std::fprintf(stderr, "tidewar: the window could not be created\n");
+    if (g_initResult != 0) std::fprintf(stderr, "tidewar: %s\n", game.DescribeStartupFailure(g_initResult).c_str());
+    else std::fprintf(stderr, "tidewar: the window could not be created\n");
     return 1;
   }
   return RunMessageLoop();

@@ -4,7 +4,7 @@
 #pragma once
 #include "app/game.h"
 
-extern CGame game;          // the one game object, built before main() runs
+extern CGame game;   // the one game object, built before main() runs
 extern int32_t g_running;
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int showCommand);

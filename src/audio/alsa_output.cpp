@@ -179,7 +179,7 @@ void Update() {
   }
 }
 
-}  // namespace
+}   // namespace
 
 MDRIVER alsaOutputDriver = {
     nullptr,

@@ -20,7 +20,7 @@ StopSignal& Signal() {
   return *signal;
 }
 
-}  // namespace
+}   // namespace
 
 void WakeAudioThread() {
   StopSignal& s = Signal();

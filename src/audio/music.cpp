@@ -21,8 +21,7 @@ int32_t CMusic::Load(const char* file) {
   // A second load replaces the first instead of leaking it (a module of an earlier run of the library
   // is gone already).
   if (module && std::erase(state.modules, module) > 0) Player_Free(module);
-  module = playable ? Player_LoadMem(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()), 64, 0)
-                    : nullptr;
+  module = playable ? Player_LoadMem(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()), 64, 0) : nullptr;
   if (module) {
     state.modules.push_back(module);
     // At its end the song starts again from its first position, and its own loop commands are obeyed.

@@ -16,8 +16,8 @@ class CSoundSystem {
   // does nothing. The game autodetects its output among the real ones (PulseAudio, ALSA, OSS). Tests
   // name a driver instead: "wav" renders into outputFile, "nosound" plays nothing.
   int32_t Init(const char* driverAlias = nullptr, const char* outputFile = nullptr);
-  void Update();             // mixes the next stretch of sound (the audio thread, every 20 ms)
-  int32_t Shutdown();        // frees every module and sample, then releases the library; returns 1
+  void Update();        // mixes the next stretch of sound (the audio thread, every 20 ms)
+  int32_t Shutdown();   // frees every module and sample, then releases the library; returns 1
   void SetVolumes(uint32_t volume);
 
   // For tests: whether the library is initialised, and how many calls and stores have gone into it.

@@ -6,25 +6,25 @@
 
 // The sample slots, in the order the loader fills them.
 enum : int {
-  SAMPLE_CLICK = 0,                    // a button or menu item is pressed
-  SAMPLE_CHOOSE_TARGET = 1,            // the radio: the player's turn to fire
-  SAMPLE_DESTROYED_FLEET = 2,          // the radio: the player has sunk the whole enemy fleet
-  SAMPLE_DESTROYED_OWN_FLEET = 3,      // the radio: the enemy has sunk the player's whole fleet
-  SAMPLE_HIT = 4,                      // a shot explodes on a ship
-  SAMPLE_FIRE = 5,                     // the player fires
-  SAMPLE_NOISE = 6,                    // radio static after a call
-  SAMPLE_SPLASH = 7,                   // a shot falls into the water
-  SAMPLE_SUNK_ENEMY_CARRIER = 8,       // the radio: the player has sunk this enemy ship
+  SAMPLE_CLICK = 0,                 // a button or menu item is pressed
+  SAMPLE_CHOOSE_TARGET = 1,         // the radio: the player's turn to fire
+  SAMPLE_DESTROYED_FLEET = 2,       // the radio: the player has sunk the whole enemy fleet
+  SAMPLE_DESTROYED_OWN_FLEET = 3,   // the radio: the enemy has sunk the player's whole fleet
+  SAMPLE_HIT = 4,                   // a shot explodes on a ship
+  SAMPLE_FIRE = 5,                  // the player fires
+  SAMPLE_NOISE = 6,                 // radio static after a call
+  SAMPLE_SPLASH = 7,                // a shot falls into the water
+  SAMPLE_SUNK_ENEMY_CARRIER = 8,    // the radio: the player has sunk this enemy ship
   SAMPLE_SUNK_ENEMY_BATTLESHIP = 9,
   SAMPLE_SUNK_ENEMY_FRIGATE = 10,
   SAMPLE_SUNK_ENEMY_MINESWEEPER = 11,
   SAMPLE_SUNK_ENEMY_SUBMARINE = 12,
-  SAMPLE_SUNK_OWN_CARRIER = 13,        // the radio: the enemy has sunk this ship of the player's
+  SAMPLE_SUNK_OWN_CARRIER = 13,   // the radio: the enemy has sunk this ship of the player's
   SAMPLE_SUNK_OWN_BATTLESHIP = 14,
   SAMPLE_SUNK_OWN_FRIGATE = 15,
   SAMPLE_SUNK_OWN_MINESWEEPER = 16,
   SAMPLE_SUNK_OWN_SUBMARINE = 17,
-  SAMPLE_NONE = -1,                    // an event that plays nothing
+  SAMPLE_NONE = -1,   // an event that plays nothing
 };
 
 // How many sample slots the game has.

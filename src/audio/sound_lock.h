@@ -23,7 +23,7 @@ struct SoundState {
 };
 
 std::mutex& SoundLock();
-SoundState& Sound();       // only while SoundLock() is held
+SoundState& Sound();   // only while SoundLock() is held
 
 // Tells the tests' observer, if one is set, of a request the game made (sound.h). Never under the lock.
 void TellSoundObserver(int32_t kind, const SAMPLE* sample, uint32_t value);

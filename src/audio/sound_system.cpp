@@ -23,13 +23,12 @@ namespace {
 
 std::atomic<SoundObserver> soundObserver{nullptr};
 
-}  // namespace
+}   // namespace
 
 void SetSoundObserver(SoundObserver observer) { soundObserver.store(observer); }
 
 void TellSoundObserver(int32_t kind, const SAMPLE* sample, uint32_t value) {
-  if (SoundObserver observer = soundObserver.load())
-    observer(SoundRequest{SoundRequest::Kind(kind), sample, value});
+  if (SoundObserver observer = soundObserver.load()) observer(SoundRequest{SoundRequest::Kind(kind), sample, value});
 }
 
 namespace {
@@ -47,8 +46,8 @@ void RegisterPlayerOutputs() {
   MikMod_RegisterDriver(&drv_pulseaudio);
   MikMod_RegisterDriver(&alsaOutputDriver);
   MikMod_RegisterDriver(&drv_oss);
-  MikMod_RegisterLoader(&load_xm);   // the game plays one XM module
-  MikMod_RegisterLoader(&load_mod);  // and the simpler format its tools may write
+  MikMod_RegisterLoader(&load_xm);    // the game plays one XM module
+  MikMod_RegisterLoader(&load_mod);   // and the simpler format its tools may write
 }
 
 void RegisterTestOutput(MDRIVER* driver) {
@@ -78,7 +77,7 @@ void SetOutputBuffering() {
   ::setenv("MM_NUMFRAGS", "4", 0);
 }
 
-}  // namespace
+}   // namespace
 
 CSoundSystem* CSoundSystem::Instance() {
   static CSoundSystem* instance = new CSoundSystem;   // never deleted

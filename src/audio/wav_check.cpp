@@ -22,7 +22,7 @@ WavFault CheckFormat(const uint8_t* fmt) {
   return WavFault::kNone;
 }
 
-}  // namespace
+}   // namespace
 
 WavFault CheckWav(const uint8_t* data, size_t size) {
   if (!data || size < 12 || !Is(data, "RIFF") || !Is(data + 8, "WAVE")) return WavFault::kNotRiffWave;

@@ -9,21 +9,21 @@ uint32_t Le16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
 uint32_t Le32(const uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
 
 // The module header: fields counted from the start of the file.
-constexpr size_t kVersionAt = 58, kHeaderSizeAt = 60, kSongLengthAt = 64, kChannelsAt = 68,
-                 kPatternsAt = 70, kInstrumentsAt = 72, kOrdersAt = 80;
-constexpr size_t kHeaderBase = 60;          // the header size counts from here
-constexpr uint32_t kFixedHeader = 20;       // the header's fields before the order table
+constexpr size_t kVersionAt = 58, kHeaderSizeAt = 60, kSongLengthAt = 64, kChannelsAt = 68, kPatternsAt = 70,
+                 kInstrumentsAt = 72, kOrdersAt = 80;
+constexpr size_t kHeaderBase = 60;      // the header size counts from here
+constexpr uint32_t kFixedHeader = 20;   // the header's fields before the order table
 constexpr uint32_t kMaxOrders = 256, kMaxChannels = 32, kMaxPatterns = 256, kMaxInstruments = 128;
 constexpr uint32_t kMaxRows = 256;
 
 // An instrument header: fields counted from its start.
 constexpr size_t kSamplesAt = 27, kSampleHeaderSizeAt = 29;
-constexpr uint32_t kShortInstrument = 29;   // size, name, type and sample count only
-constexpr uint32_t kFullInstrument = 241;   // up to the fadeout, which the library reads whenever
-                                            // the instrument has samples
+constexpr uint32_t kShortInstrument = 29;           // size, name, type and sample count only
+constexpr uint32_t kFullInstrument = 241;           // up to the fadeout, which the library reads whenever
+                                                    // the instrument has samples
 constexpr uint32_t kMaxInstrumentHeader = 0x7fff;   // the library reads the size as a signed 16-bit value
 constexpr uint32_t kMaxSamples = 16;
-constexpr uint32_t kSampleHeader = 40;      // the library reads 40 bytes, whatever the file says
+constexpr uint32_t kSampleHeader = 40;   // the library reads 40 bytes, whatever the file says
 
 struct Envelope {
   size_t points, sustain, loopStart, loopEnd, type;
@@ -119,7 +119,7 @@ XmFault CheckInstruments(const uint8_t* data, size_t size, size_t at, uint32_t i
   return XmFault::kNone;
 }
 
-}  // namespace
+}   // namespace
 
 bool LooksLikeXm(const uint8_t* data, size_t size) {
   return data && size >= 38 && std::memcmp(data, "Extended Module: ", 17) == 0 && data[37] == 0x1a;

@@ -9,18 +9,18 @@
 
 enum class XmFault {
   kNone,
-  kNotXm,                    // no "Extended Module: " signature
-  kVersion,                  // not the 1.04 layout that FastTracker 2 and our generator write
-  kHeader,                   // header, song length or channel, pattern or instrument count out of range
-  kOrder,                    // an order entry names a pattern the module does not have
-  kPattern,                  // a pattern header that is short, packed another way, or of 0 or over 256 rows
-  kPatternOutsideFile,       // a pattern's header or its packed notes run past the end of the file
-  kPatternData,              // packed notes that end inside a note, or more notes than the pattern holds
-  kEnvelopePosition,         // a note sets an envelope position past the points an envelope can have
-  kInstrument,               // an instrument header too short for its fields, or too many samples
-  kInstrumentOutsideFile,    // an instrument's header, sample headers or sample data run past the end
-  kEnvelope,                 // an envelope in use with too many points, or its sustain or loop point
-                             // at or past its point count
+  kNotXm,                   // no "Extended Module: " signature
+  kVersion,                 // not the 1.04 layout that FastTracker 2 and our generator write
+  kHeader,                  // header, song length or channel, pattern or instrument count out of range
+  kOrder,                   // an order entry names a pattern the module does not have
+  kPattern,                 // a pattern header that is short, packed another way, or of 0 or over 256 rows
+  kPatternOutsideFile,      // a pattern's header or its packed notes run past the end of the file
+  kPatternData,             // packed notes that end inside a note, or more notes than the pattern holds
+  kEnvelopePosition,        // a note sets an envelope position past the points an envelope can have
+  kInstrument,              // an instrument header too short for its fields, or too many samples
+  kInstrumentOutsideFile,   // an instrument's header, sample headers or sample data run past the end
+  kEnvelope,                // an envelope in use with too many points, or its sustain or loop point
+                            // at or past its point count
 };
 
 XmFault CheckXm(const uint8_t* data, size_t size);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t kTapFrames = 50;     // taps on the radar ignored after each tap
+constexpr int32_t kTapFrames = 50;   // taps on the radar ignored after each tap
 
 int32_t BackWidth(CGame& game) { return int32_t(game.display.backBuffer->GetWidth()); }
 int32_t BackHeight(CGame& game) { return int32_t(game.display.backBuffer->GetHeight()); }
@@ -244,7 +244,7 @@ void SlideButtonsBack(CGame& game) {
   }
 }
 
-}  // namespace
+}   // namespace
 
 int32_t CGame::Battle() {
   RevertTickerText(*this);

@@ -74,7 +74,7 @@ void GameOver(CGame& game) {
   }
 }
 
-}  // namespace
+}   // namespace
 
 void CGame::PerformAction(int32_t action, int32_t cell) {
   switch (action) {

@@ -14,7 +14,7 @@ uint32_t ReadUnsigned(CConfigFile& cfg, const char* key) {
   cfg.GetValue(key, &value);
   return value;
 }
-}  // namespace
+}   // namespace
 
 void CGame::LoadBoardLayout(CConfigFile& cfg) {
   uint32_t n = ReadUnsigned(cfg, "playground_fields");

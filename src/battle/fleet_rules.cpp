@@ -31,7 +31,7 @@ void Halo(CPlayground& board, int32_t col, int32_t row, int32_t halo) {
   if (cell > CELL_HALO) cell = halo;
 }
 
-}  // namespace
+}   // namespace
 
 void CFleetRules::SetAllScales(int32_t percent) {
   for (int32_t& scale : shipScale) scale = percent;

@@ -35,11 +35,9 @@ int32_t Step(int32_t cell, int32_t d, int32_t n) {
 }
 
 // Cells the search may shoot at: water and ship cells never shot.
-bool Unshot(int32_t code) {
-  return code != CELL_MISS && code != CELL_HIT && code != CELL_SUNK && code != CELL_HALO;
-}
+bool Unshot(int32_t code) { return code != CELL_MISS && code != CELL_HIT && code != CELL_SUNK && code != CELL_HALO; }
 
-}  // namespace
+}   // namespace
 
 int32_t PlayerCell(const CPlayground& board, int32_t cell) {
   if (!board.cells || cell < 0 || uint32_t(cell) >= board.size * board.size) return -1;

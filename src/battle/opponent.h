@@ -16,14 +16,14 @@ class COpponent {
   CPlayground board;
   int32_t remaining = 0;     // ship cells not yet hit
   int32_t target = 0;        // the cell chosen for the current shot
-  CShip ships[kFleetSize];            // ship k has size k + 2
+  CShip ships[kFleetSize];   // ship k has size k + 2
   int32_t lastHit = 0;       // the cell the next follow-up shot continues from
   int32_t firstHit = 0;      // the first hit on the ship being worked on
   int32_t direction = DIR_NONE;
   int32_t triedDirection = DIR_NONE;   // a neighbour that missed while no direction was known
-  int32_t hitCount = 0;      // hits on the ship being worked on
-  int32_t searching = 1;     // 1 while shooting at random
-  int32_t axisEnds = 0;      // ends of the known axis reached since the axis was chosen
+  int32_t hitCount = 0;                // hits on the ship being worked on
+  int32_t searching = 1;               // 1 while shooting at random
+  int32_t axisEnds = 0;                // ends of the known axis reached since the axis was chosen
 
   static COpponent* Instance();
   virtual ~COpponent();

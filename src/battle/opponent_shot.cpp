@@ -51,11 +51,11 @@ void ApplyComputerHit(CGame& game) {
 void DrawEffectFrame(CGame& game, CSpriteStrip& strip, int32_t f, int32_t percent, int32_t x, int32_t y) {
   std::unique_ptr<CGapiSurface> work(new CGapiSurface(&game.display.draw));
   if (game.display.MakeScaledAlphaFrame(work.get(), strip, f, percent) != 0) return;
-  game.display.DrawAlphaSurface(x - int32_t(work->GetWidth()) / 2, y - int32_t(work->GetHeight()) / 2, work.get(),
-                                220, nullptr);
+  game.display.DrawAlphaSurface(x - int32_t(work->GetWidth()) / 2, y - int32_t(work->GetHeight()) / 2, work.get(), 220,
+                                nullptr);
 }
 
-}  // namespace
+}   // namespace
 
 int32_t CGame::AnimateOpponentShot() {
   const int32_t n = int32_t(board.size);

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int32_t kPickFrames = 5;       // taps ignored after a pick-up
-constexpr int32_t kDropFrames = 30;      // after a drop or a key turn
-constexpr int32_t kButtonFrames = 10;    // a pressed button acts this many frames later
+constexpr int32_t kPickFrames = 5;      // taps ignored after a pick-up
+constexpr int32_t kDropFrames = 30;     // after a drop or a key turn
+constexpr int32_t kButtonFrames = 10;   // a pressed button acts this many frames later
 
 void Click(CGame& game) { PlaySample(game, SAMPLE_CLICK); }
 
@@ -53,7 +53,7 @@ bool PlaceFromHarbour(CGame& game, int i) {
 void PickUp(CGame& game) {
   int i = 0;
   while (i < kFleetSize && !(PtInRect(&game.ships[i].tapRect, game.stylusPos) && game.stylusEvent == WM_LBUTTONDOWN &&
-                    game.ships[i].selected == 0 && game.countdown == 0))
+                             game.ships[i].selected == 0 && game.countdown == 0))
     ++i;
   if (i == kFleetSize) return;
 
@@ -83,7 +83,7 @@ void PickUp(CGame& game) {
   game.stylusEvent = 0;
 }
 
-}  // namespace
+}   // namespace
 
 // Turns every picked-up ship. It keeps its new orientation and is moved to a random place where it
 // fits; after a bounded number of draws every place is tried in order, and when none fits the ship
@@ -177,7 +177,7 @@ void StartBattle(CGame& game) {
   game.text = TEXT_CHOOSE_TARGET;
 }
 
-}  // namespace
+}   // namespace
 
 int32_t CGame::Placement() {
   text = WTEXT("PLACE YOUR SHIPS BY TAPPING THEM AND MOVING AROUND BY DRAGGING IT WITH YOUR STYLUS");

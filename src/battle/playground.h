@@ -10,7 +10,7 @@ enum : int32_t {
   CELL_MISS = -2000,
   CELL_HIT = -3000,
   CELL_SUNK = -4000,
-  CELL_HALO = -5000,        // a halo is CELL_HALO - size
+  CELL_HALO = -5000,   // a halo is CELL_HALO - size
   CELL_UNCOVERED = -6000,
 };
 

@@ -40,7 +40,8 @@ void CGame::DrawTicker() {
   GDBLTFASTFX fx = {};
   fx.opacity = 160;
   CGapiSurface* back = display.backBuffer;
-  back->DrawTextW(tickerX, kTickerTextY, TextOf(text), fontBig, GDDRAWTEXT_LEFT_ALIGNED, nullptr, GDBLTFAST_OPACITY, &fx);
+  back->DrawTextW(tickerX, kTickerTextY, TextOf(text), fontBig, GDDRAWTEXT_LEFT_ALIGNED, nullptr, GDBLTFAST_OPACITY,
+                  &fx);
   // The background covers the line's ends again.
   const LONG w = LONG(back->GetWidth());
   const RECT left = {0, kTickerTop, kTickerEdge, kTickerBottom};

@@ -21,7 +21,7 @@ void StepPulse(CGame& game) {
 int32_t Width(const CGapiSurface& s) { return int32_t(s.GetWidth()); }
 int32_t Height(const CGapiSurface& s) { return int32_t(s.GetHeight()); }
 
-}  // namespace
+}   // namespace
 
 int32_t CGame::DrawShipInHarbour(int i) {
   CShip& ship = ships[i];

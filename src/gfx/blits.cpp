@@ -18,7 +18,7 @@ bool FrameWidth(const CSpriteStrip& strip, int64_t& fw) {
   return true;
 }
 
-}  // namespace
+}   // namespace
 
 int32_t CDisplay::DrawSurface(int32_t x, int32_t y, CGapiSurface* surface, uint32_t opacity, int32_t keyed) {
   if (!backBuffer) return GDERR_NOTINITIALIZED;

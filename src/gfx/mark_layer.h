@@ -27,7 +27,7 @@ class CMarkLayer {
     RECT place;              // the shaded cell, or the part of the back buffer the picture covers
     CGapiSurface* picture;   // null for a shade
     uint64_t pictureStamp;
-    uint32_t opacity;        // of a shade
+    uint32_t opacity;   // of a shade
     bool operator==(const Mark& o) const {
       return place.left == o.place.left && place.top == o.place.top && place.right == o.place.right &&
              place.bottom == o.place.bottom && picture == o.picture && pictureStamp == o.pictureStamp &&
@@ -39,11 +39,11 @@ class CMarkLayer {
   bool Make(CDisplay& display);
   void DrawOneByOne(CDisplay& display);
 
-  std::vector<Mark> marks;        // this frame's
-  std::vector<Mark> madeFrom;     // the marks the picture shows
-  RECT madeFor = {0, 0, 0, 0};    // the back buffer's bounds when it was made
-  bool overlapping = false;       // the marks it was made from overlap: draw them one by one
+  std::vector<Mark> marks;               // this frame's
+  std::vector<Mark> madeFrom;            // the marks the picture shows
+  RECT madeFor = {0, 0, 0, 0};           // the back buffer's bounds when it was made
+  bool overlapping = false;              // the marks it was made from overlap: draw them one by one
   std::unique_ptr<CGapiSurface> layer;   // null or empty while nothing is to be drawn
-  RECT bounds = {0, 0, 0, 0};     // where the picture goes on the back buffer
-  std::vector<uint8_t> covered;   // scratch: which pixels of the picture a mark has taken
+  RECT bounds = {0, 0, 0, 0};            // where the picture goes on the back buffer
+  std::vector<uint8_t> covered;          // scratch: which pixels of the picture a mark has taken
 };

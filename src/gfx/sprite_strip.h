@@ -6,7 +6,7 @@
 struct CSpriteStrip {
   CGapiSurface* surface = nullptr;
   uint32_t frameCount = 0;
-  int32_t frame = 0;        // counted from 1
+  int32_t frame = 0;   // counted from 1
   int32_t x = 0;
   int32_t y = 0;
   int32_t countdown = 0;

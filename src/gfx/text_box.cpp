@@ -9,7 +9,7 @@ namespace {
 constexpr WCHAR kLineFeed = 10;
 constexpr WCHAR kSpace = 32;
 
-}  // namespace
+}   // namespace
 
 int32_t CDisplay::DrawTextBox(const RECT& box, const WCHAR* text, CGapiBitmapFont* font) {
   if (!backBuffer) return GDERR_NOTINITIALIZED;
@@ -61,8 +61,8 @@ int32_t CDisplay::DrawTextBox(const RECT& box, const WCHAR* text, CGapiBitmapFon
       wrapped = true;
     }
     if (pen != 0 && !wrapped) x = int32_t(int64_t(box.left) + pen - w);
-    int32_t r = backBuffer->DrawTextW(x, line, reinterpret_cast<const WCHAR*>(chunk.c_str()), font, 0, nullptr,
-                                      0, nullptr);
+    int32_t r =
+        backBuffer->DrawTextW(x, line, reinterpret_cast<const WCHAR*>(chunk.c_str()), font, 0, nullptr, 0, nullptr);
     if (r != 0) return r;
     lineUsed = true;
 

@@ -36,7 +36,7 @@ std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
   return found;
 }
 
-}  // namespace
+}   // namespace
 
 std::string NativePath(const std::string& gameName) {
   std::string path = gameName;

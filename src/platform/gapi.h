@@ -60,21 +60,31 @@ enum : int32_t {
   GDERR_DISPLAYOPEN = int32_t(0x88760004),
 };
 
-struct GDBLTFASTFX {      // 20 bytes
+struct GDBLTFASTFX {   // 20 bytes
   uint32_t reserved0;
   uint32_t opacity;
   uint32_t reserved[3];
 };
-struct GDBLTFX {          // 24 bytes
+struct GDBLTFX {   // 24 bytes
   uint32_t reserved0;
   uint32_t reserved1;
-  int32_t rotation;       // hundredths of a degree
+  int32_t rotation;   // hundredths of a degree
   uint32_t reserved[3];
 };
-struct GDALPHABLTFASTFX { uint32_t opacity; uint32_t reserved[3]; };
-struct GDFILLRECTFX { uint32_t opacity; uint32_t reserved[3]; };
-struct GDDRAWTEXTFX { uint32_t reserved[4]; };
-struct GDFONTFX { uint32_t reserved[4]; };
+struct GDALPHABLTFASTFX {
+  uint32_t opacity;
+  uint32_t reserved[3];
+};
+struct GDFILLRECTFX {
+  uint32_t opacity;
+  uint32_t reserved[3];
+};
+struct GDDRAWTEXTFX {
+  uint32_t reserved[4];
+};
+struct GDFONTFX {
+  uint32_t reserved[4];
+};
 
 // The eight hardware keys in the order up, down, left, right, A, B, C, start.
 struct GDKEYLIST {
@@ -108,21 +118,21 @@ class CGapiSurface {
 
   int32_t BltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect, uint32_t flags,
                   const GDBLTFASTFX* fx);
-  int32_t Blt(const RECT* destRect, CGapiSurface* source, const RECT* sourceRect, uint32_t flags,
-              const GDBLTFX* fx);
-  int32_t AlphaBltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
-                       CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags,
-                       const GDALPHABLTFASTFX* fx);
-  int32_t AlphaBltRotated(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
-                          CGapiSurface* alphaSource, const RECT* alphaRect, int32_t rotation, uint32_t flags,
-                          const GDALPHABLTFASTFX* fx);
+  int32_t Blt(const RECT* destRect, CGapiSurface* source, const RECT* sourceRect, uint32_t flags, const GDBLTFX* fx);
+  int32_t AlphaBltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect, CGapiSurface* alphaSource,
+                       const RECT* alphaRect, uint32_t flags, const GDALPHABLTFASTFX* fx);
+  int32_t AlphaBltRotated(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect, CGapiSurface* alphaSource,
+                          const RECT* alphaRect, int32_t rotation, uint32_t flags, const GDALPHABLTFASTFX* fx);
   int32_t FillRect(const RECT* rect, uint32_t colour, uint32_t flags, const GDFILLRECTFX* fx);
   int32_t DrawTextW(int32_t x, int32_t y, const WCHAR* text, CGapiBitmapFont* font, uint32_t textFlags,
                     const GDDRAWTEXTFX* textFx, uint32_t bltFlags, const GDBLTFASTFX* bltFx);
 
   // Direct pixel access for the display, the hosts and tests. Stride is in pixels.
   // Writing through the pointer is allowed until the next drawing call; ask again afterwards.
-  uint32_t* Pixels() { Touch(); return pixels.data(); }
+  uint32_t* Pixels() {
+    Touch();
+    return pixels.data();
+  }
   const uint32_t* Pixels() const { return pixels.data(); }
   int32_t Stride() const { return int32_t(width); }
   uint32_t PixelAt(int32_t x, int32_t y) const;
@@ -165,7 +175,11 @@ class CGapiBitmapFont : public CGapiSurface {
   int32_t CreateFont(const WCHAR* characterSet, uint32_t colourKey, uint32_t flags, const GDFONTFX* fx);
   int32_t GetStringWidth(const WCHAR* text, uint32_t* width);
 
-  struct Glyph { WCHAR ch; int32_t x; int32_t width; };
+  struct Glyph {
+    WCHAR ch;
+    int32_t x;
+    int32_t width;
+  };
   std::vector<Glyph> glyphs;
   const Glyph* Find(WCHAR ch) const;
 
@@ -182,7 +196,7 @@ class CGapiBitmapFont : public CGapiSurface {
   uint32_t atlasWidth = 0;
   uint32_t atlasHeight = 0;
   void* atlasImage = nullptr;
-  WCHAR lookup[128] = {};            // glyph index + 1 for 7-bit characters, 0 when missing
+  WCHAR lookup[128] = {};   // glyph index + 1 for 7-bit characters, 0 when missing
 
   friend class CGapiSurface;
   friend struct GapiAccess;
@@ -192,8 +206,8 @@ class CGapiDisplay {
  public:
   explicit CGapiDisplay(CGapiDraw* draw);
   virtual ~CGapiDisplay();
-  int32_t OpenDisplay(uint32_t flags, HWND window, uint32_t width, uint32_t height, uint32_t a, uint32_t b,
-                      uint32_t c, uint32_t d);
+  int32_t OpenDisplay(uint32_t flags, HWND window, uint32_t width, uint32_t height, uint32_t a, uint32_t b, uint32_t c,
+                      uint32_t d);
   CGapiSurface* GetBackBuffer();
   int32_t Flip();
   int32_t SuspendDisplay();

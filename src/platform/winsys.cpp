@@ -88,7 +88,7 @@ bool Alive(HWND window) {
 
 thread_local DWORD t_lastError = 0;
 
-}  // namespace
+}   // namespace
 
 uint16_t RegisterClassW(const WNDCLASSW* wc) {
   if (!wc || !wc->lpszClassName) return 0;
@@ -98,8 +98,8 @@ uint16_t RegisterClassW(const WNDCLASSW* wc) {
   return uint16_t(w.classes.size());
 }
 
-HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* title, DWORD style, int x, int y,
-                     int width, int height, HWND parent, void* menu, HINSTANCE instance, void* param) {
+HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* title, DWORD style, int x, int y, int width,
+                     int height, HWND parent, void* menu, HINSTANCE instance, void* param) {
   WinSys& w = W();
   Window* win = nullptr;
   {
@@ -191,7 +191,7 @@ HWND MainWindow() { return W().mainWindow; }
 namespace {
 int g_screenWidth = 240;
 int g_screenHeight = 320;
-}  // namespace
+}   // namespace
 
 void SetScreenMetrics(int width, int height) {
   g_screenWidth = width;
@@ -316,8 +316,7 @@ int MessageBoxW(HWND window, const WCHAR* text, const WCHAR* caption, UINT type)
   return 1;
 }
 
-HANDLE CreateThread(void* security, size_t stack, LPTHREAD_START_ROUTINE routine, void* param, DWORD flags,
-                    DWORD* id) {
+HANDLE CreateThread(void* security, size_t stack, LPTHREAD_START_ROUTINE routine, void* param, DWORD flags, DWORD* id) {
   if (!routine) return nullptr;
   // Thread records are never freed: the game's destructor may still touch its thread after static
   // destruction.

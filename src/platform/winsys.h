@@ -21,8 +21,8 @@ struct WNDCLASSW {
 
 // Window classes and windows.
 uint16_t RegisterClassW(const WNDCLASSW* wc);
-HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* title, DWORD style, int x, int y,
-                     int w, int h, HWND parent, void* menu, HINSTANCE instance, void* param);
+HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* title, DWORD style, int x, int y, int w, int h,
+                     HWND parent, void* menu, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND window);
 BOOL ShowWindow(HWND window, int command);
 BOOL UpdateWindow(HWND window);
@@ -56,8 +56,7 @@ void OutputDebugStringW(const WCHAR* text);
 int MessageBoxW(HWND window, const WCHAR* text, const WCHAR* caption, UINT type);
 
 typedef DWORD (*LPTHREAD_START_ROUTINE)(void* param);
-HANDLE CreateThread(void* security, size_t stack, LPTHREAD_START_ROUTINE routine, void* param, DWORD flags,
-                    DWORD* id);
+HANDLE CreateThread(void* security, size_t stack, LPTHREAD_START_ROUTINE routine, void* param, DWORD flags, DWORD* id);
 DWORD ResumeThread(HANDLE thread);
 BOOL SetThreadPriority(HANDLE thread, int priority);
 DWORD WaitForSingleObject(HANDLE thread, DWORD ms);
@@ -72,8 +71,8 @@ struct ShellState {
   int taskBarHideCalls = 0;
 };
 ShellState& Shell();
-HWND MainWindow();                       // the game's window, or null
+HWND MainWindow();   // the game's window, or null
 int PendingMessageCount();
-void ClearMessageQueue();                // tests only
+void ClearMessageQueue();   // tests only
 std::uint32_t ThreadPriorityOf(HANDLE thread);
 void SetScreenMetrics(int width, int height);   // the display reports its logical size

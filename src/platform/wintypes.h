@@ -21,12 +21,16 @@ typedef int32_t HRESULT;
 // A wide string literal in our 16-bit text type: WTEXT("Tidewar").
 #define WTEXT(s) (reinterpret_cast<const WCHAR*>(u"" s))
 
-struct RECT { LONG left, top, right, bottom; };
-struct POINT { LONG x, y; };
+struct RECT {
+  LONG left, top, right, bottom;
+};
+struct POINT {
+  LONG x, y;
+};
 
-struct Window;            // window record, owned by the window system
+struct Window;   // window record, owned by the window system
 typedef Window* HWND;
-struct ThreadRecord;      // thread record, owned by the window system
+struct ThreadRecord;   // thread record, owned by the window system
 typedef ThreadRecord* HANDLE;
 typedef void* HINSTANCE;
 
@@ -71,16 +75,27 @@ enum : DWORD { INFINITE = 0xffffffffu, WAIT_OBJECT_0 = 0, WAIT_TIMEOUT = 258 };
 
 // Shell full-screen flags.
 enum : DWORD {
-  SHFS_SHOWTASKBAR = 0x01, SHFS_HIDETASKBAR = 0x02,
-  SHFS_SHOWSIPBUTTON = 0x04, SHFS_HIDESIPBUTTON = 0x08,
-  SHFS_SHOWSTARTICON = 0x10, SHFS_HIDESTARTICON = 0x20,
+  SHFS_SHOWTASKBAR = 0x01,
+  SHFS_HIDETASKBAR = 0x02,
+  SHFS_SHOWSIPBUTTON = 0x04,
+  SHFS_HIDESIPBUTTON = 0x08,
+  SHFS_SHOWSTARTICON = 0x10,
+  SHFS_HIDESTARTICON = 0x20,
 };
 
 // Virtual-key codes the hosts translate into.
 enum : UINT {
-  VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_SPACE = 0x20,
-  VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28,
-  VK_F1 = 0x70, VK_F11 = 0x7A,
+  VK_BACK = 0x08,
+  VK_TAB = 0x09,
+  VK_RETURN = 0x0D,
+  VK_ESCAPE = 0x1B,
+  VK_SPACE = 0x20,
+  VK_LEFT = 0x25,
+  VK_UP = 0x26,
+  VK_RIGHT = 0x27,
+  VK_DOWN = 0x28,
+  VK_F1 = 0x70,
+  VK_F11 = 0x7A,
 };
 
 // Error codes the game compares against.
@@ -89,7 +104,9 @@ enum : DWORD { ERROR_INVALID_INDEX = 1734, ERROR_NULL_FILE = 10009 };
 
 inline LONG LoWordSigned(LPARAM l) { return int16_t(uint16_t(uint32_t(l) & 0xffff)); }
 inline LONG HiWordSigned(LPARAM l) { return int16_t(uint16_t((uint32_t(l) >> 16) & 0xffff)); }
-inline LPARAM MakePointParam(int x, int y) { return LPARAM((uint32_t(uint16_t(int16_t(x)))) | (uint32_t(uint16_t(int16_t(y))) << 16)); }
+inline LPARAM MakePointParam(int x, int y) {
+  return LPARAM((uint32_t(uint16_t(int16_t(x)))) | (uint32_t(uint16_t(int16_t(y))) << 16));
+}
 
 inline BOOL PtInRect(const RECT* r, POINT p) {
   return p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;

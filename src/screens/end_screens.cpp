@@ -19,7 +19,7 @@ void DrawLetter(CDisplay& display, int32_t x, int32_t y, Mivo::String& text, uns
   display.backBuffer->DrawTextW(x, y, letter.ToChar(), font, 0, nullptr, 0, nullptr);
 }
 
-}  // namespace
+}   // namespace
 
 int32_t CGame::GameOverScreen() {
   text = "game over";

@@ -16,11 +16,11 @@ const WCHAR* const kPages[2] = {
 };
 constexpr int32_t kPageCount = 2;
 
-constexpr int32_t kPageTurnDelay = 10;      // frames without input after a page change
-constexpr int32_t kMenuPressFrames = 5;     // frames the menu button stays pressed once input is read again
-constexpr int32_t kMenuPressDelay = 10;     // frames without input after the menu button was pressed
+constexpr int32_t kPageTurnDelay = 10;    // frames without input after a page change
+constexpr int32_t kMenuPressFrames = 5;   // frames the menu button stays pressed once input is read again
+constexpr int32_t kMenuPressDelay = 10;   // frames without input after the menu button was pressed
 
-}  // namespace
+}   // namespace
 
 int32_t CGame::HelpScreen() {
   Mivo::String counter(int(helpPage + 1));
@@ -32,8 +32,7 @@ int32_t CGame::HelpScreen() {
   display.DrawSurface(0, 0, helpSurface, 255, 0);
   display.DrawStripFrame(helpMenuStrip.x, helpMenuStrip.y, helpMenuStrip, 255, 0, helpMenuStrip.frame);
   display.DrawStripFrame(helpSwitchStrip.x, helpSwitchStrip.y, helpSwitchStrip, 255, 0, 1);
-  display.backBuffer->DrawTextW(kHelpCounterX, kHelpCounterY, counter.ToChar(), fontSmall, 0, nullptr, 0,
-                                nullptr);
+  display.backBuffer->DrawTextW(kHelpCounterX, kHelpCounterY, counter.ToChar(), fontSmall, 0, nullptr, 0, nullptr);
   const RECT box = {kHelpBox.left, kHelpBox.top, kHelpBox.right, kHelpBox.bottom};
   display.DrawTextBox(box, kPages[helpPage == 1 ? 1 : 0], fontSmall);
 

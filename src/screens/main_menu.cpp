@@ -80,8 +80,7 @@ void TakeTap(CGame& game, bool gameInProgress) {
       }
       DrawItem(back, chosen, game.fontBigSelected);
       break;
-    default:
-      break;
+    default: break;
   }
   game.display.gapiDisplay->Flip();
   Sleep(kTapPauseMs);
@@ -119,7 +118,7 @@ void TakeKey(CGame& game, bool gameInProgress) {
   game.keyEvent = 0;
 }
 
-}  // namespace
+}   // namespace
 
 int32_t CGame::MainMenu() {
   opponentTurn = 0;   // every game starts here, so the player fires first in each

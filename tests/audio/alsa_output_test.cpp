@@ -56,4 +56,4 @@ TEST(AlsaOutput, AutodetectedWithoutASoundServerItPlaysWhatTheGameStarts) {
   EXPECT_EXIT(std::exit(PlayThroughAlsa()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+}   // namespace

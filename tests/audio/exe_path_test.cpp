@@ -55,4 +55,4 @@ TEST(MakeExePathA, WorksFromAnInstallFolderDeeperThanAnyFixedBuffer) {
   EXPECT_EQ(printed, deep + "/audio/main.xm");
 }
 
-}  // namespace
+}   // namespace

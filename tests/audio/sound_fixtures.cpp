@@ -7,9 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-std::string ExeDir() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-}
+std::string ExeDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
 
 namespace {
 
@@ -30,11 +28,9 @@ uint32_t Get32(const std::string& s, size_t at) {
   return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 | uint32_t(uint8_t(s[at + 2])) << 16 |
          uint32_t(uint8_t(s[at + 3])) << 24;
 }
-uint32_t Get16(const std::string& s, size_t at) {
-  return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8;
-}
+uint32_t Get16(const std::string& s, size_t at) { return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8; }
 
-}  // namespace
+}   // namespace
 
 void WriteToneWav(const std::string& path, int period, int amplitude, int samples) {
   WriteFile(path, ToneWavBytes(period, amplitude, samples));
@@ -47,8 +43,8 @@ std::string ToneWavBytes(int period, int amplitude, int samples) {
   Put32(w, uint32_t(36 + data.size()));
   w += "WAVEfmt ";
   Put32(w, 16);
-  Put16(w, 1);       // PCM
-  Put16(w, 1);       // mono
+  Put16(w, 1);   // PCM
+  Put16(w, 1);   // mono
   Put32(w, 22050);
   Put32(w, 22050);   // bytes per second
   Put16(w, 1);       // block align
@@ -110,15 +106,15 @@ ToneXm MakeToneXm(int patterns) {
   m.push_back(0x1a);
   m += std::string("tidewar tests").append(7, ' ');
   Put16(m, 0x0104);
-  Put32(m, 276);   // header size, from here on
+  Put32(m, 276);                  // header size, from here on
   Put16(m, uint32_t(patterns));   // song length
   Put16(m, 0);                    // restart position
   Put16(m, kChannels);
   Put16(m, uint32_t(patterns));
-  Put16(m, 1);                    // instruments
-  Put16(m, 1);                    // linear frequencies
-  Put16(m, 6);                    // ticks a row
-  Put16(m, 125);                  // beats a minute
+  Put16(m, 1);     // instruments
+  Put16(m, 1);     // linear frequencies
+  Put16(m, 6);     // ticks a row
+  Put16(m, 125);   // beats a minute
   x.orders = m.size();
   for (int i = 0; i < 256; ++i) m.push_back(char(i < patterns ? i : 0));
   for (int p = 0; p < patterns; ++p) {
@@ -128,9 +124,9 @@ ToneXm MakeToneXm(int patterns) {
         notes += {char(0x83), char(49 + 12 * p), 1};   // a note and the instrument
       } else if (cell == kChannels) {
         if (p == 0) x.effect = m.size() + 9 + notes.size() + 1;
-        notes += {char(0x98), 0x0c, 0x30};           // set the volume
+        notes += {char(0x98), 0x0c, 0x30};   // set the volume
       } else {
-        notes.push_back(char(0x80));                 // nothing
+        notes.push_back(char(0x80));   // nothing
       }
     }
     if (p == 0) x.pattern = m.size();
@@ -144,24 +140,24 @@ ToneXm MakeToneXm(int patterns) {
   std::string ins;
   Put32(ins, 263);
   ins += std::string("square").append(16, '\0');
-  ins.push_back(0);              // type
-  Put16(ins, 1);                 // samples
-  Put32(ins, 40);                // sample header size
-  ins.append(96, '\0');          // every note plays sample 0
+  ins.push_back(0);       // type
+  Put16(ins, 1);          // samples
+  Put32(ins, 40);         // sample header size
+  ins.append(96, '\0');   // every note plays sample 0
   for (int point = 0; point < 12; ++point) {
     Put16(ins, point == 0 ? 0 : point == 1 ? 10 : 0);   // tick
     Put16(ins, point < 2 ? 64 : 0);                     // value
   }
-  ins.append(48, '\0');          // no panning envelope
+  ins.append(48, '\0');              // no panning envelope
   ins += {2, 0, 0, 0, 0, 0, 0, 0};   // volume points, panning points, sustain, loop and their panning kin
-  ins += {3, 0};                 // volume envelope on with its sustain point; panning envelope off
-  ins.append(4, '\0');           // no vibrato
-  Put16(ins, 0);                 // fadeout
+  ins += {3, 0};                     // volume envelope on with its sustain point; panning envelope off
+  ins.append(4, '\0');               // no vibrato
+  Put16(ins, 0);                     // fadeout
   ins.append(22, '\0');
   x.sampleHeader = x.instrument + ins.size();
-  Put32(ins, kLoopBytes);        // length in bytes
-  Put32(ins, 0);                 // loop start
-  Put32(ins, kLoopBytes);        // loop length
+  Put32(ins, kLoopBytes);               // length in bytes
+  Put32(ins, 0);                        // loop start
+  Put32(ins, kLoopBytes);               // loop length
   ins += {64, 0, 1, char(128), 0, 0};   // volume, finetune, forward loop, panning, relative note
   ins += std::string("square").append(16, '\0');
   // The wave, delta coded: +48 for half a cycle, then -48.

@@ -87,7 +87,8 @@ TEST_F(SoundTest, PlaysTheModuleAndAnEffectIntoTheOutput) {
   EXPECT_EQ(r.channels, 1);
   ASSERT_EQ(r.samples.size(), 3 * kUpdateSamples);
   EXPECT_GT(Peak(r.samples, withMusic + kSettle, 20000), 8);
-  EXPECT_NEAR(Pitch(r.samples, withMusic + kSettle, 20000, 22050), ModulePitch(kPeriods[0]), Within(ModulePitch(kPeriods[0])));
+  EXPECT_NEAR(Pitch(r.samples, withMusic + kSettle, 20000, 22050), ModulePitch(kPeriods[0]),
+              Within(ModulePitch(kPeriods[0])));
   EXPECT_GT(Peak(r.samples, withTone + 200, kToneSamples - 400), 8);
   EXPECT_NEAR(Pitch(r.samples, withTone + 200, kToneSamples - 400, 22050), 441.0, Within(441.0));
   // The effect plays once to its end, the music stays stopped.
@@ -108,7 +109,8 @@ TEST_F(SoundTest, SetPositionMovesTheSong) {
   Rendering r = Finish();
   for (size_t i = 0; i < jumps.size(); ++i) {
     SCOPED_TRACE(jumps[i]);
-    EXPECT_NEAR(Pitch(r.samples, starts[i] + kSettle, 20000, 22050), ModulePitch(kPeriods[jumps[i]]), Within(ModulePitch(kPeriods[jumps[i]])));
+    EXPECT_NEAR(Pitch(r.samples, starts[i] + kSettle, 20000, 22050), ModulePitch(kPeriods[jumps[i]]),
+                Within(ModulePitch(kPeriods[jumps[i]])));
   }
 }
 
@@ -129,7 +131,7 @@ TEST_F(SoundTest, SoundSwitchStopsTheMusicAndRestartsItAtTheScreensPosition) {
     music.Stop();
     EXPECT_FALSE(music.Playing());
     offAt.push_back(Render());
-    music.Start();          // on
+    music.Start();   // on
     music.SetPosition(uint16_t(c.onPosition));
     EXPECT_TRUE(music.Playing());
     onAt.push_back(Render());
@@ -313,4 +315,4 @@ INSTANTIATE_TEST_SUITE_P(Machine, Autodetection, ::testing::Values(false, true),
                            return p.param ? "WithoutServerOrAlsaConfig" : "AsItIs";
                          });
 
-}  // namespace
+}   // namespace

@@ -88,7 +88,7 @@ TEST(AudioThread, TheProcessEndsCleanlyWhileTheThreadIsStillMixing) {
   EXPECT_EXIT(std::exit(ExitWhileMixing()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -109,4 +109,4 @@ TEST(AudioThread, WithoutSoundItWaitsForTheStopSignalAndEndsAtOnce) {
   EXPECT_EQ(CSoundSystem::LibraryCalls(), calls);
 }
 
-}  // namespace
+}   // namespace

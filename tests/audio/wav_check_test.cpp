@@ -18,7 +18,9 @@ std::string Le32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), cha
 const std::string kTone = ToneWavBytes(50, 40, 200);
 constexpr size_t kFmt = 12, kData = 36;
 
-std::string With(std::string bytes, size_t at, const std::string& field) { return bytes.replace(at, field.size(), field); }
+std::string With(std::string bytes, size_t at, const std::string& field) {
+  return bytes.replace(at, field.size(), field);
+}
 // A format field of the good effect set to a value: 2 bytes, or 4 for the rate.
 std::string Format(size_t field, uint32_t value, bool wide = false) {
   return With(kTone, kFmt + 8 + field, wide ? Le32(value) : Le16(value));
@@ -36,7 +38,9 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case kCases[] = {
     {"GoodEightBitMono", [] { return kTone; }, WavFault::kNone},
-    {"SixteenBitStereo", [] { return Format(14, 16).replace(kFmt + 8 + 2, 2, Le16(2)).replace(kFmt + 8 + 12, 2, Le16(4)); }, WavFault::kNone},
+    {"SixteenBitStereo",
+     [] { return Format(14, 16).replace(kFmt + 8 + 2, 2, Le16(2)).replace(kFmt + 8 + 12, 2, Le16(4)); },
+     WavFault::kNone},
     {"ExtraChunkBeforeTheData", [] { return Insert(kTone, kData, "LIST" + Le32(3) + "abc"); }, WavFault::kNone},
     {"BytesAfterTheData", [] { return kTone + "junk"; }, WavFault::kNone},
     {"Empty", [] { return std::string(); }, WavFault::kNotRiffWave},
@@ -44,8 +48,10 @@ const Case kCases[] = {
     {"NotWave", [] { return With(kTone, 8, "AVI "); }, WavFault::kNotRiffWave},
     {"CutInsideAChunkHeader", [] { return kTone.substr(0, kData + 5); }, WavFault::kChunkOutsideFile},
     {"DataLongerThanTheFile", [] { return kTone.substr(0, kTone.size() - 1); }, WavFault::kChunkOutsideFile},
-    {"ChunkLeadingBackOntoItself", [] { return Insert(kTone, kData, "junk" + Le32(0xfffffff8u)); }, WavFault::kChunkOutsideFile},
-    {"ChunkLengthOfFourGigabytes", [] { return Insert(kTone, kData, "junk" + Le32(0xffffffffu)); }, WavFault::kChunkOutsideFile},
+    {"ChunkLeadingBackOntoItself", [] { return Insert(kTone, kData, "junk" + Le32(0xfffffff8u)); },
+     WavFault::kChunkOutsideFile},
+    {"ChunkLengthOfFourGigabytes", [] { return Insert(kTone, kData, "junk" + Le32(0xffffffffu)); },
+     WavFault::kChunkOutsideFile},
     {"DataBeforeTheFormat", [] { return kTone.substr(0, kFmt) + kTone.substr(kData); }, WavFault::kFormatMissing},
     {"FormatTooShort", [] { return With(kTone, kFmt + 4, Le32(14)).erase(kFmt + 8 + 14, 2); }, WavFault::kFormatShort},
     {"FormatTwice", [] { return Insert(kTone, kData, kTone.substr(kFmt, kData - kFmt)); }, WavFault::kFormatRepeated},
@@ -71,4 +77,4 @@ TEST_P(WavCheck, RefusesEachBrokenPartAndPassesGoodEffects) {
 INSTANTIATE_TEST_SUITE_P(Files, WavCheck, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}   // namespace

@@ -19,9 +19,9 @@ const ToneXm kTone = MakeToneXm();
 // Fields of the module header, of the first pattern's header and of the instrument header.
 constexpr size_t kVersion = 58, kHeaderSize = 60, kSongLength = 64, kChannels = 68, kInstruments = 72;
 constexpr size_t kPatternHeaderLength = 0, kPacking = 4, kRows = 5, kPackedSize = 7;
-constexpr size_t kInstrumentSize = 0, kSamples = 27, kSampleHeaderSize = 29, kVolumePoints = 225,
-                 kPanningPoints = 226, kVolumeSustain = 227, kVolumeLoopStart = 228, kVolumeLoopEnd = 229,
-                 kPanningSustain = 230, kVolumeType = 233, kPanningType = 234;
+constexpr size_t kInstrumentSize = 0, kSamples = 27, kSampleHeaderSize = 29, kVolumePoints = 225, kPanningPoints = 226,
+                 kVolumeSustain = 227, kVolumeLoopStart = 228, kVolumeLoopEnd = 229, kPanningSustain = 230,
+                 kVolumeType = 233, kPanningType = 234;
 constexpr char kOn = 1, kSustain = 2, kLoop = 4;
 
 // The good module with bytes replaced from `at` on.
@@ -115,4 +115,4 @@ TEST_P(XmCheck, RefusesEachBrokenPartAndPassesGoodModules) {
 INSTANTIATE_TEST_SUITE_P(Modules, XmCheck, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}   // namespace

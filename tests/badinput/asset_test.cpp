@@ -25,9 +25,7 @@ uint32_t Crc(const std::string& bytes) {
   return ~c;
 }
 
-std::string Be32(uint32_t v) {
-  return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+std::string Be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
 
 std::string Chunk(const std::string& type, const std::string& data) {
   return Be32(uint32_t(data.size())) + type + data + Be32(Crc(type + data));
@@ -94,7 +92,7 @@ struct Case {
   std::string name;
   std::function<void(const BadInstall&)> prepare;
   Expect expect;
-  std::string detail;   // STOPS: what the line must name
+  std::string detail;                     // STOPS: what the line must name
   std::vector<std::string> logged = {};   // names debug.txt must give after "Error loading FILE:"
 };
 
@@ -106,16 +104,19 @@ std::vector<Case> Cases() {
   return {
       {"truncated PNG", Replace("data/mainmenu.png", [] { return Half("data/mainmenu.png"); }), STOPS,
        "1 load failure: data\\mainmenu.png"},
-      {"PNG cut inside its header", Replace("data/cursor.png", [] { return GeneratedFile("data/cursor.png").substr(0, 20); }),
-       STOPS, "data\\cursor.png"},
-      {"PNG declaring 2147483647 x 2147483647", Replace("data/harbour.png", [] { return DeclaredPng(0x7fffffffu, 0x7fffffffu); }),
-       STOPS, "data\\harbour.png"},
+      {"PNG cut inside its header",
+       Replace("data/cursor.png", [] { return GeneratedFile("data/cursor.png").substr(0, 20); }), STOPS,
+       "data\\cursor.png"},
+      {"PNG declaring 2147483647 x 2147483647",
+       Replace("data/harbour.png", [] { return DeclaredPng(0x7fffffffu, 0x7fffffffu); }), STOPS, "data\\harbour.png"},
       {"PNG declaring 16384 x 16384", Replace("data/radar.png", [] { return DeclaredPng(16384, 16384); }), STOPS,
        "data\\radar.png"},
-      {"PNG declaring 0 x 0", Replace("data/dot_hit.png", [] { return DeclaredPng(0, 0); }), STOPS, "data\\dot_hit.png"},
+      {"PNG declaring 0 x 0", Replace("data/dot_hit.png", [] { return DeclaredPng(0, 0); }), STOPS,
+       "data\\dot_hit.png"},
       {"zero-size PNG", Replace("data/ingame.png", [] { return std::string(); }), STOPS, "data\\ingame.png"},
       {"garbage PNG", Replace("data/rotate.png", [] { return Garbage(4096, 3); }), STOPS, "data\\rotate.png"},
-      {"two broken images", [](const BadInstall& i) {
+      {"two broken images",
+       [](const BadInstall& i) {
          i.Write("data/win_ship.png", "");
          i.Remove("data/ship_radar.png");
        },
@@ -126,24 +127,41 @@ std::vector<Case> Cases() {
        "cannot load data\\hourglas.png"},
       // Every font counts: without its glyphs a menu, a help page or an end screen would stay blank.
       {"end-screen font with too few glyphs",
-       Replace("data/congratulations.png", [] { return FontWithGlyphs("data/congratulations.png", 4); }), STOPS,
-       "1 load failure: data\\congratulations.png (too few glyphs)", {"data\\congratulations.png (too few glyphs)"}},
-      {"game-over font with one glyph", Replace("data/game_over.png", [] { return FontWithGlyphs("data/game_over.png", 1); }),
-       STOPS, "1 load failure: data\\game_over.png (too few glyphs)", {"data\\game_over.png (too few glyphs)"}},
-      {"small font with too few glyphs", Replace("data/font_small.png", [] { return FontWithGlyphs("data/font_small.png", 10); }),
-       STOPS, "1 load failure: data\\font_small.png (too few glyphs)", {"data\\font_small.png (too few glyphs)"}},
-      {"small font without glyph markers", Replace("data/font_small.png", [] { return FontWithoutMarkers("data/font_small.png"); }),
-       STOPS, "1 load failure: data\\font_small.png (too few glyphs)", {"data\\font_small.png (too few glyphs)"}},
-      {"big font without glyph markers", Replace("data/font_big.png", [] { return FontWithoutMarkers("data/font_big.png"); }),
-       STOPS, "1 load failure: data\\font_big.png (too few glyphs)", {"data\\font_big.png (too few glyphs)"}},
-      {"big fonts with too few glyphs", [](const BadInstall& i) {
+       Replace("data/congratulations.png", [] { return FontWithGlyphs("data/congratulations.png", 4); }),
+       STOPS,
+       "1 load failure: data\\congratulations.png (too few glyphs)",
+       {"data\\congratulations.png (too few glyphs)"}},
+      {"game-over font with one glyph",
+       Replace("data/game_over.png", [] { return FontWithGlyphs("data/game_over.png", 1); }),
+       STOPS,
+       "1 load failure: data\\game_over.png (too few glyphs)",
+       {"data\\game_over.png (too few glyphs)"}},
+      {"small font with too few glyphs",
+       Replace("data/font_small.png", [] { return FontWithGlyphs("data/font_small.png", 10); }),
+       STOPS,
+       "1 load failure: data\\font_small.png (too few glyphs)",
+       {"data\\font_small.png (too few glyphs)"}},
+      {"small font without glyph markers",
+       Replace("data/font_small.png", [] { return FontWithoutMarkers("data/font_small.png"); }),
+       STOPS,
+       "1 load failure: data\\font_small.png (too few glyphs)",
+       {"data\\font_small.png (too few glyphs)"}},
+      {"big font without glyph markers",
+       Replace("data/font_big.png", [] { return FontWithoutMarkers("data/font_big.png"); }),
+       STOPS,
+       "1 load failure: data\\font_big.png (too few glyphs)",
+       {"data\\font_big.png (too few glyphs)"}},
+      {"big fonts with too few glyphs",
+       [](const BadInstall& i) {
          i.Write("data/font_big.png", FontWithGlyphs("data/font_big.png", 3));
          i.Write("data/font_big_selected.png", FontWithGlyphs("data/font_big_selected.png", 3));
        },
-       STOPS, "2 load failures: data\\font_big.png (too few glyphs), data\\font_big_selected.png (too few glyphs)",
+       STOPS,
+       "2 load failures: data\\font_big.png (too few glyphs), data\\font_big_selected.png (too few glyphs)",
        {"data\\font_big.png (too few glyphs)", "data\\font_big_selected.png (too few glyphs)"}},
       {"no data folder", [](const BadInstall& i) { i.Remove("data"); }, STOPS, "cannot read the settings file"},
-      {"data folder with the settings only", [](const BadInstall& i) {
+      {"data folder with the settings only",
+       [](const BadInstall& i) {
          const std::string settings = GeneratedFile("data/Tidewar.ini");
          i.Remove("data");
          std::filesystem::create_directory(i.root + "/data");
@@ -153,7 +171,8 @@ std::vector<Case> Cases() {
       // Without its sounds the game runs silent. (Broken sound files are read by the library only where
       // there is an output; broken_sound_test.cpp gives them to it.)
       {"no audio folder", [](const BadInstall& i) { i.Remove("audio"); }, RUNS, ""},
-      {"empty audio folder", [](const BadInstall& i) {
+      {"empty audio folder",
+       [](const BadInstall& i) {
          i.Remove("audio");
          std::filesystem::create_directory(i.root + "/audio");
        },
@@ -181,4 +200,4 @@ TEST(BadAssets, EachRunsOrStopsWithOneLine) {
   for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(problems[k], "") << cases[k].name;
 }
 
-}  // namespace
+}   // namespace

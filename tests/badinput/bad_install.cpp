@@ -22,7 +22,7 @@ std::string Tap(int x, int y) {
   return "down " + at + "frames 1\nup " + at;
 }
 
-}  // namespace
+}   // namespace
 
 BadInstall::BadInstall() : RunnerInstall("tidewar-badinput-") {}
 
@@ -60,7 +60,7 @@ std::string LastLine(const std::string& text) {
   return at == std::string::npos ? t : t.substr(at + 1);
 }
 
-}  // namespace
+}   // namespace
 
 std::string CheckRan(const RunResult& o, const std::string& states) {
   if (o.timedOut || o.signal || o.status != 0 || !o.err.empty()) return "did not run cleanly: " + Describe(o);
@@ -100,7 +100,8 @@ std::string PlayScript() {
     s += Tap(menuX + 10, menuY + 8) + "frames 20\n";
     const int gx = SettingOf(ini, "grid_pos_x"), gy = SettingOf(ini, "grid_pos_y");
     const int pitch = SettingOf(ini, "grid_width") / std::max(1, SettingOf(ini, "playground_fields"));
-    for (int k = 0; k < 3; ++k) s += Tap(gx + pitch * (3 * k + 1) + pitch / 2, gy + pitch * 5 + pitch / 2) + "frames 200\n";
+    for (int k = 0; k < 3; ++k)
+      s += Tap(gx + pitch * (3 * k + 1) + pitch / 2, gy + pitch * 5 + pitch / 2) + "frames 200\n";
     return s;
   }();
   return script;

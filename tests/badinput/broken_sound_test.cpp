@@ -38,7 +38,8 @@ std::string Le32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), cha
 
 // A WAV header promising about two gigabytes of samples, followed by a few.
 std::string WavPromising(uint32_t dataBytes) {
-  const std::string fmt = std::string("\x01\x00\x01\x00", 4) + Le32(22050) + Le32(22050) + std::string("\x01\x00\x08\x00", 4);
+  const std::string fmt =
+      std::string("\x01\x00\x01\x00", 4) + Le32(22050) + Le32(22050) + std::string("\x01\x00\x08\x00", 4);
   return "RIFF" + Le32(dataBytes + 36) + "WAVE" + "fmt " + Le32(16) + fmt + "data" + Le32(dataBytes) +
          std::string(64, '\x80');
 }
@@ -133,7 +134,10 @@ TEST_F(BrokenSound, HostileEffectsAreNotLoadedAndAreLogged) {
       {"a chunk leading back onto itself", [&] { return Insert(wav, data, "junk" + Le32(0xfffffff8u)); }},
       {"a chunk reaching past the end", [&] { return Insert(wav, data, "junk" + Le32(0x7ffffff0u)); }},
       {"compressed", [&] { return Overwrite(wav, fmt + 8, std::string("\x02\x00", 2)); }},
-      {"24 bits", [&] { return Overwrite(Overwrite(wav, bits, std::string("\x18\x00", 2)), blockAlign, std::string("\x03\x00", 2)); }},
+      {"24 bits",
+       [&] {
+         return Overwrite(Overwrite(wav, bits, std::string("\x18\x00", 2)), blockAlign, std::string("\x03\x00", 2));
+       }},
       {"8 bits in 16-bit blocks", [&] { return Overwrite(wav, bits, std::string("\x08\x00", 2)); }},
   };
   const std::string log = folder.path + "/debug.txt";
@@ -163,11 +167,14 @@ TEST_F(BrokenSound, HostileModulesPlayNoMusic) {
   const ToneXm xm = MakeToneXm();
   constexpr size_t kVolumeSustain = 227;
   const Broken cases[] = {
-      {"a sustain point past the envelope's points", [&] { return Overwrite(xm.bytes, xm.instrument + kVolumeSustain, "\xc8"); }},
+      {"a sustain point past the envelope's points",
+       [&] { return Overwrite(xm.bytes, xm.instrument + kVolumeSustain, "\xc8"); }},
       {"an order past the patterns", [&] { return Overwrite(xm.bytes, xm.orders + 1, "\x07"); }},
-      {"an envelope position past the points", [&] { return Overwrite(xm.bytes, xm.effect, std::string("\x15\xf0", 2)); }},
+      {"an envelope position past the points",
+       [&] { return Overwrite(xm.bytes, xm.effect, std::string("\x15\xf0", 2)); }},
       {"pattern notes past the end", [&] { return Overwrite(xm.bytes, xm.pattern + 7, "\xff\xff"); }},
-      {"an instrument past the end", [&] { return Overwrite(xm.bytes, xm.instrument, std::string("\x00\x70\x00\x00", 4)); }},
+      {"an instrument past the end",
+       [&] { return Overwrite(xm.bytes, xm.instrument, std::string("\x00\x70\x00\x00", 4)); }},
   };
   for (const Broken& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,4 +223,4 @@ TEST_F(BrokenSound, MusicLoadsOrIsRefusedAndPlaysSafely) {
   EXPECT_NE(good.module, nullptr);
 }
 
-}  // namespace
+}   // namespace

@@ -48,4 +48,4 @@ TEST(BadSettings, EveryKeyMissingInTurn) {
   for (size_t k = 0; k < keys.size(); ++k) EXPECT_EQ(problems[k], "") << "without " << keys[k];
 }
 
-}  // namespace
+}   // namespace

@@ -44,8 +44,8 @@ TEST_P(PlacementBounds, ComputerPlacesItsWholeFleetEveryTime) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AtTheBounds, PlacementBounds,
-                         testing::Values(kMinPlaygroundFields, kMaxPlaygroundFields), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(AtTheBounds, PlacementBounds, testing::Values(kMinPlaygroundFields, kMaxPlaygroundFields),
+                         [](const auto& info) {
                            return std::string(info.param == kMinPlaygroundFields ? "Smallest" : "Largest");
                          });
 
@@ -72,4 +72,4 @@ TEST(PlacementBounds, OneFieldBelowTheSmallestFourShipsCanLeaveTheLargestNoRoom)
   EXPECT_EQ(CFleetRules::FindPlaceInOrder(ships, opponent->board, 4, 1), 0);
 }
 
-}  // namespace
+}   // namespace

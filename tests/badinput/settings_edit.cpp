@@ -17,7 +17,7 @@ bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-}  // namespace
+}   // namespace
 
 std::string KeyOf(const std::string& line) {
   const size_t eq = line.find('=');

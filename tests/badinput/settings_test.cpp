@@ -30,8 +30,8 @@ std::string WithPositions(const std::string& value) {
   std::string t;
   for (std::string line; std::getline(in, line);) {
     const std::string key = KeyOf(line);
-    const bool position = key.size() > 2 && (key.compare(key.size() - 2, 2, "_x") == 0 ||
-                                             key.compare(key.size() - 2, 2, "_y") == 0);
+    const bool position =
+        key.size() > 2 && (key.compare(key.size() - 2, 2, "_x") == 0 || key.compare(key.size() - 2, 2, "_y") == 0);
     t += position && key.rfind("playground_", 0) != 0 ? key + "=" + value + ";\n" : line + "\n";
   }
   return t;
@@ -99,8 +99,7 @@ std::vector<Case> Cases() {
       {"zero byte in the middle", Settings([&] { return g.substr(0, g.size() / 2) + '\0' + g.substr(g.size() / 2); }),
        STOPS, "is missing"},
       {"1 MB line without =", Settings([&] { return std::string(1 << 20, 'x') + "\n" + g; }), RUNS, "GS_BATTLE"},
-      {"1 MB value", Settings([&] { return g + "grid_step=" + std::string(1 << 20, '9') + ";\n"; }), RUNS,
-       "GS_BATTLE"},
+      {"1 MB value", Settings([&] { return g + "grid_step=" + std::string(1 << 20, '9') + ";\n"; }), RUNS, "GS_BATTLE"},
       {"1 MB key", Settings([&] { return std::string(1 << 20, 'k') + "=1;\n" + g; }), RUNS, "GS_BATTLE"},
       {"1 MB of empty lines after", Settings([&] { return g + std::string(1 << 20, '\n'); }), RUNS, "GS_BATTLE"},
       {"1 MB of empty lines before", Settings([&] { return std::string(1 << 20, '\n') + g; }), RUNS, "GS_BATTLE"},
@@ -142,8 +141,8 @@ std::vector<Case> Cases() {
        RUNS, kPlaying},
       {"frame counts huge", Settings([] { return WithFrameCounts("100000"); }), STOPS,
        "\"animation_ships\" is 100000, more frames than data\\aircraft_ani.png has pixels across (936)"},
-      {"frame counts huge but the ships'", Settings([] { return With(WithFrameCounts("100000"), "animation_ships", "12"); }),
-       RUNS, kPlaying},
+      {"frame counts huge but the ships'",
+       Settings([] { return With(WithFrameCounts("100000"), "animation_ships", "12"); }), RUNS, kPlaying},
       {"ship frames one pixel wide", Settings([&] { return With(g, "animation_ships", "360"); }), RUNS, kPlaying},
       {"frame counts negative", Settings([] { return WithFrameCounts("-1"); }), STOPS, "\"animation_ships\" is -1"},
       {"frame counts negative but the ships'",
@@ -161,8 +160,9 @@ std::vector<Case> Cases() {
        "\"mainmenu_animation_button_x\" is 2147483647"},
       {"positions at the coordinate limit", Settings([] { return WithPositions("32767"); }), RUNS, kPlaying},
       {"positions just past it", Settings([] { return WithPositions("-32768"); }), STOPS, "is -32768"},
-      {"cells off screen", Settings([&] { return WithAll(WithAll(g, "playground_", "_x", "5000"), "playground_", "_y", "-900"); }),
-       RUNS, kPlaying},
+      {"cells off screen",
+       Settings([&] { return WithAll(WithAll(g, "playground_", "_x", "5000"), "playground_", "_y", "-900"); }), RUNS,
+       kPlaying},
       {"cells huge", Settings([&] { return WithAll(g, "playground_", "_max_x", "4000000000"); }), STOPS,
        "\"playground_0_0_max_x\" is 2147483647"},
       {"cells overlapping", Settings([&] {
@@ -170,7 +170,8 @@ std::vector<Case> Cases() {
          return WithAll(WithAll(t, "playground_", "_min_y", "200"), "playground_", "_max_y", "210");
        }),
        RUNS, kPlaying},
-      {"cells inside out", Settings([&] { return WithAll(WithAll(g, "playground_", "_min_x", "230"), "playground_", "_max_x", "10"); }),
+      {"cells inside out",
+       Settings([&] { return WithAll(WithAll(g, "playground_", "_min_x", "230"), "playground_", "_max_x", "10"); }),
        RUNS, kPlaying},
       {"two ships of the same size", Settings([] { return WithSizes("6", "5", "5", "3", "2"); }), STOPS,
        "\"frigate_size\" is 5, the same as \"battleship_size\""},
@@ -234,4 +235,4 @@ TEST(BadSettings, ButtonFrameCountsBelowTheFramesDrawnStop) {
   for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(problems[k], "") << cases[k].name;
 }
 
-}  // namespace
+}   // namespace

@@ -26,7 +26,8 @@ std::vector<Case> Cases() {
   return {
       {"settings file is a FIFO", [](const BadInstall& i) { i.MakeFifo("data/Tidewar.ini"); }, STOPS,
        "cannot read the settings file"},
-      {"settings file is a device", [](const BadInstall& i) {
+      {"settings file is a device",
+       [](const BadInstall& i) {
          i.Remove("data/Tidewar.ini");
          std::filesystem::create_symlink("/dev/zero", i.root + "/data/Tidewar.ini");
        },
@@ -56,4 +57,4 @@ TEST(SpecialFiles, NeverWaitedOn) {
   for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(problems[k], "") << cases[k].name;
 }
 
-}  // namespace
+}   // namespace

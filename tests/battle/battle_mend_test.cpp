@@ -230,12 +230,11 @@ TEST_F(BattleInProcess, TheComputerNeverFiresBehindTheMenuAndANewGameStartsWithA
 // menu with ships still in the harbour must not leave the next button pressed for later.
 struct MenuTapInPlacementCase {
   const char* name;
-  int32_t menuItemY;   // the item chosen to come back
-  bool pressLeftOver;  // the buttons still pressed when the menu shows, whatever pressed them
+  int32_t menuItemY;    // the item chosen to come back
+  bool pressLeftOver;   // the buttons still pressed when the menu shows, whatever pressed them
 };
 
-class MenuTapInPlacement : public BattleInProcess,
-                           public ::testing::WithParamInterface<MenuTapInPlacementCase> {};
+class MenuTapInPlacement : public BattleInProcess, public ::testing::WithParamInterface<MenuTapInPlacementCase> {};
 
 TEST_P(MenuTapInPlacement, NeverCountsAsReadyOnceTheFleetIsPlaced) {
   ASSERT_TRUE(StartPlacement());
@@ -334,4 +333,4 @@ TEST_F(BattleInProcess, AShipLeftPickedUpCanBePickedUpInTheNextGame) {
   EXPECT_FALSE(CFleetRules::IsInHarbour(game.ships, 2));
 }
 
-}  // namespace
+}   // namespace

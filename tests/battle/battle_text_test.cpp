@@ -18,8 +18,8 @@ constexpr uint32_t kFramesSlackMs = 70;
 struct TextCase {
   std::string name;
   std::function<bool()> play;
-  std::string after;       // the moment the text is timed from
-  uint32_t ms;             // how long after it the text appears
+  std::string after;   // the moment the text is timed from
+  uint32_t ms;         // how long after it the text appears
   std::string text;
   std::string revertsTo;   // the line that follows 2 s later, when the text is a sinking's message
 };
@@ -96,4 +96,4 @@ TEST_P(BattleText, AppearsAtItsMoment) {
 INSTANTIATE_TEST_SUITE_P(Game, BattleText, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
 
-}  // namespace
+}   // namespace

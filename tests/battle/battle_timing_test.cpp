@@ -18,9 +18,9 @@ constexpr uint32_t kFramesSlackMs = 70;
 struct WaitCase {
   std::string name;
   Shot shot;
-  int type;            // the ship sunk, for the sinking shots
-  std::string from;    // the moment the wait starts
-  std::string to;      // the moment that ends it
+  int type;           // the ship sunk, for the sinking shots
+  std::string from;   // the moment the wait starts
+  std::string to;     // the moment that ends it
   uint32_t ms;
 };
 void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
@@ -65,4 +65,4 @@ TEST_P(BattleWait, LastsItsTime) {
 INSTANTIATE_TEST_SUITE_P(Game, BattleWait, ::testing::ValuesIn(kWaits),
                          [](const auto& info) { return info.param.name; });
 
-}  // namespace
+}   // namespace

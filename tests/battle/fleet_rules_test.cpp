@@ -69,21 +69,20 @@ TEST_P(ClampTest, KeepsTheShipInsideTheGrid) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ClampTest,
-    ::testing::Values(ClampCase{"Size5AcrossAtColumn0MovesIn", 5, 1, 0, 4, 2, 4, 0, 4},
-                      ClampCase{"Size5AcrossAtColumn1MovesIn", 5, 1, 1, 4, 2, 4, 0, 4},
-                      ClampCase{"Size5AcrossInsideStays", 5, 1, 6, 4, 6, 4, 4, 8},
-                      ClampCase{"Size5AcrossAtTheRightEdgeStays", 5, 1, 9, 4, 9, 4, 7, 11},
-                      ClampCase{"Size5AcrossPastTheRightEdgeMovesIn", 5, 1, 11, 4, 9, 4, 7, 11},
-                      ClampCase{"Size4AcrossAtColumn0MovesIn", 4, 1, 0, 4, 2, 4, 0, 3},
-                      ClampCase{"Size4AcrossAtTheRightEdgeStays", 4, 1, 10, 4, 10, 4, 8, 11},
-                      ClampCase{"Size4AcrossPastTheRightEdgeMovesIn", 4, 1, 11, 4, 10, 4, 8, 11},
-                      ClampCase{"Size6UprightAtRow3MovesDown", 6, 0, 5, 3, 5, 5, 0, 5},
-                      ClampCase{"Size6UprightAtRow0MovesDown", 6, 0, 5, 0, 5, 5, 0, 5},
-                      ClampCase{"Size6UprightAtTheBottomStays", 6, 0, 5, 11, 5, 11, 6, 11},
-                      ClampCase{"Size2UprightInTheCornerMovesDown", 2, 0, 0, 0, 0, 1, 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ClampTest,
+                         ::testing::Values(ClampCase{"Size5AcrossAtColumn0MovesIn", 5, 1, 0, 4, 2, 4, 0, 4},
+                                           ClampCase{"Size5AcrossAtColumn1MovesIn", 5, 1, 1, 4, 2, 4, 0, 4},
+                                           ClampCase{"Size5AcrossInsideStays", 5, 1, 6, 4, 6, 4, 4, 8},
+                                           ClampCase{"Size5AcrossAtTheRightEdgeStays", 5, 1, 9, 4, 9, 4, 7, 11},
+                                           ClampCase{"Size5AcrossPastTheRightEdgeMovesIn", 5, 1, 11, 4, 9, 4, 7, 11},
+                                           ClampCase{"Size4AcrossAtColumn0MovesIn", 4, 1, 0, 4, 2, 4, 0, 3},
+                                           ClampCase{"Size4AcrossAtTheRightEdgeStays", 4, 1, 10, 4, 10, 4, 8, 11},
+                                           ClampCase{"Size4AcrossPastTheRightEdgeMovesIn", 4, 1, 11, 4, 10, 4, 8, 11},
+                                           ClampCase{"Size6UprightAtRow3MovesDown", 6, 0, 5, 3, 5, 5, 0, 5},
+                                           ClampCase{"Size6UprightAtRow0MovesDown", 6, 0, 5, 0, 5, 5, 0, 5},
+                                           ClampCase{"Size6UprightAtTheBottomStays", 6, 0, 5, 11, 5, 11, 6, 11},
+                                           ClampCase{"Size2UprightInTheCornerMovesDown", 2, 0, 0, 0, 0, 1, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FleetRules, AShipPastRowZeroIsBlockedByItsIndex) {
   Board board;
@@ -115,10 +114,8 @@ TEST_P(ContactTest, HaloBlocksOrthogonalContactOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ContactTest,
     ::testing::Values(ContactCase{"side by side", 0, 6, 5, 1}, ContactCase{"end to end below", 0, 5, 8, 1},
-                      ContactCase{"end to end above", 0, 5, 3, 1},
-                      ContactCase{"crossing", 1, 5, 4, 1},
-                      ContactCase{"diagonal below right", 0, 6, 8, 0},
-                      ContactCase{"diagonal above left", 1, 3, 3, 0},
+                      ContactCase{"end to end above", 0, 5, 3, 1}, ContactCase{"crossing", 1, 5, 4, 1},
+                      ContactCase{"diagonal below right", 0, 6, 8, 0}, ContactCase{"diagonal above left", 1, 3, 3, 0},
                       ContactCase{"one column apart", 0, 7, 5, 0}),
     [](const auto& info) { return CaseName(info.param.what); });
 
@@ -127,9 +124,9 @@ TEST(FleetRules, HalosAtTheEdgesStayInTheirRow) {
   Fleet fleet;
   fleet.Put(1, 1, 10, 4);   // size 3 across columns 9 ... 11 of row 4
   CFleetRules::MarkShip(fleet.ships, board.playground, 1, 0);
-  fleet.Put(0, 1, 1, 8);    // size 2 across columns 0 ... 1 of row 8
+  fleet.Put(0, 1, 1, 8);   // size 2 across columns 0 ... 1 of row 8
   CFleetRules::MarkShip(fleet.ships, board.playground, 0, 0);
-  fleet.Put(2, 0, 11, 11);  // rows 8 ... 11 of column 11
+  fleet.Put(2, 0, 11, 11);   // rows 8 ... 11 of column 11
   CFleetRules::MarkShip(fleet.ships, board.playground, 2, 0);
 
   std::vector<int32_t> want(N * N, CELL_WATER);
@@ -171,7 +168,7 @@ TEST(FleetRules, AHaloIsNeverOverwrittenAndRemovalErasesASharedOne) {
   EXPECT_EQ(board.at(3, 5), CELL_WATER);
   EXPECT_EQ(board.at(3, 3), -5003);
   CFleetRules::MarkShip(fleet.ships, board.playground, 1, 0);
-  EXPECT_EQ(board.at(3, 4), -5003);        // ... until it is marked again
+  EXPECT_EQ(board.at(3, 4), -5003);   // ... until it is marked again
   EXPECT_EQ(board.at(3, 5), -5003);
 }
 
@@ -196,14 +193,15 @@ TEST_P(HitTest, FindsTheSegment) {
   EXPECT_EQ(fleet.ships[1].sunk, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, HitTest,
-    ::testing::Values(HitCase{"horizontal right end", 1, 5, 2, 6, 2, 2}, HitCase{"horizontal left end", 1, 5, 2, 4, 2, 0},
-                      HitCase{"horizontal middle", 1, 5, 2, 5, 2, 1}, HitCase{"vertical anchor", 0, 3, 8, 3, 8, 0},
-                      HitCase{"vertical top", 0, 3, 8, 3, 6, 2},
-                      HitCase{"right edge, hit in the next row's first cell", 1, 10, 4, 11, 4, 2},
-                      HitCase{"right edge, middle", 1, 10, 4, 10, 4, 1}),
-    [](const auto& info) { return CaseName(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Table, HitTest,
+                         ::testing::Values(HitCase{"horizontal right end", 1, 5, 2, 6, 2, 2},
+                                           HitCase{"horizontal left end", 1, 5, 2, 4, 2, 0},
+                                           HitCase{"horizontal middle", 1, 5, 2, 5, 2, 1},
+                                           HitCase{"vertical anchor", 0, 3, 8, 3, 8, 0},
+                                           HitCase{"vertical top", 0, 3, 8, 3, 6, 2},
+                                           HitCase{"right edge, hit in the next row's first cell", 1, 10, 4, 11, 4, 2},
+                                           HitCase{"right edge, middle", 1, 10, 4, 10, 4, 1}),
+                         [](const auto& info) { return CaseName(info.param.what); });
 
 TEST(FleetRules, SunkOnlyWithTheLastSegmentAndAllSunkWithTheLastShip) {
   Board board;
@@ -264,4 +262,4 @@ TEST(FleetRules, ScalesAndHarbour) {
   EXPECT_EQ(CFleetRules::IsInHarbour(fleet.ships, 2), 0);
 }
 
-}  // namespace
+}   // namespace

@@ -26,7 +26,8 @@ class HaloTable : public ::testing::TestWithParam<HaloCase> {};
 std::vector<std::pair<int32_t, int32_t>> ShipCells(const HaloCase& c) {
   std::vector<std::pair<int32_t, int32_t>> cells;
   for (int32_t k = 0; k < c.size; ++k)
-    cells.push_back(c.orientation == 0 ? std::make_pair(c.col, c.row - k) : std::make_pair(c.col - c.size / 2 + k, c.row));
+    cells.push_back(c.orientation == 0 ? std::make_pair(c.col, c.row - k)
+                                       : std::make_pair(c.col - c.size / 2 + k, c.row));
   return cells;
 }
 
@@ -76,16 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
         HaloCase{"UprightLeftEdge", 3, 0, 0, 6}, HaloCase{"UprightRightEdge", 3, 0, 11, 6},
         HaloCase{"UprightOneBelowTheTop", 4, 0, 5, 4}, HaloCase{"UprightOneAboveTheBottom", 4, 0, 5, 10},
         HaloCase{"UprightOneInFromTheLeft", 2, 0, 1, 7}, HaloCase{"UprightOneInFromTheRight", 2, 0, 10, 7},
-        HaloCase{"UprightMiddle", 6, 0, 6, 8},
-        HaloCase{"LyingOddTopLeftCorner", 3, 1, 1, 0}, HaloCase{"LyingOddTopRightCorner", 3, 1, 10, 0},
-        HaloCase{"LyingOddBottomLeftCorner", 3, 1, 1, 11}, HaloCase{"LyingOddBottomRightCorner", 3, 1, 10, 11},
-        HaloCase{"LyingEvenTopLeftCorner", 4, 1, 2, 0}, HaloCase{"LyingEvenTopRightCorner", 4, 1, 10, 0},
-        HaloCase{"LyingEvenBottomLeftCorner", 4, 1, 2, 11}, HaloCase{"LyingEvenBottomRightCorner", 4, 1, 10, 11},
-        HaloCase{"LyingTopEdge", 5, 1, 6, 0}, HaloCase{"LyingBottomEdge", 5, 1, 6, 11},
-        HaloCase{"LyingLeftEdge", 6, 1, 3, 5}, HaloCase{"LyingRightEdge", 6, 1, 9, 5},
-        HaloCase{"LyingOneBelowTheTop", 2, 1, 5, 1}, HaloCase{"LyingOneAboveTheBottom", 2, 1, 5, 10},
-        HaloCase{"LyingOneInFromTheLeft", 3, 1, 2, 4}, HaloCase{"LyingOneInFromTheRight", 4, 1, 9, 4},
-        HaloCase{"LyingMiddle", 6, 1, 6, 6}),
+        HaloCase{"UprightMiddle", 6, 0, 6, 8}, HaloCase{"LyingOddTopLeftCorner", 3, 1, 1, 0},
+        HaloCase{"LyingOddTopRightCorner", 3, 1, 10, 0}, HaloCase{"LyingOddBottomLeftCorner", 3, 1, 1, 11},
+        HaloCase{"LyingOddBottomRightCorner", 3, 1, 10, 11}, HaloCase{"LyingEvenTopLeftCorner", 4, 1, 2, 0},
+        HaloCase{"LyingEvenTopRightCorner", 4, 1, 10, 0}, HaloCase{"LyingEvenBottomLeftCorner", 4, 1, 2, 11},
+        HaloCase{"LyingEvenBottomRightCorner", 4, 1, 10, 11}, HaloCase{"LyingTopEdge", 5, 1, 6, 0},
+        HaloCase{"LyingBottomEdge", 5, 1, 6, 11}, HaloCase{"LyingLeftEdge", 6, 1, 3, 5},
+        HaloCase{"LyingRightEdge", 6, 1, 9, 5}, HaloCase{"LyingOneBelowTheTop", 2, 1, 5, 1},
+        HaloCase{"LyingOneAboveTheBottom", 2, 1, 5, 10}, HaloCase{"LyingOneInFromTheLeft", 3, 1, 2, 4},
+        HaloCase{"LyingOneInFromTheRight", 4, 1, 9, 4}, HaloCase{"LyingMiddle", 6, 1, 6, 6}),
     [](const ::testing::TestParamInfo<HaloCase>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}   // namespace

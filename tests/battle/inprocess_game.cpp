@@ -13,13 +13,13 @@ void Shrink(CGapiSurface* surface, uint32_t frames) {
 bool Start() {
   RegisterWindowClass(nullptr);
   if (!CreateMainWindow(nullptr, SW_SHOW)) return false;
-  CGapiSurface* plain[] = {game.ingameSurface, game.cursorSurface, game.radarSurface, game.shipRadarSurface,
-                           game.dotHitSurface, game.dotMissSurface, game.dotDestroySurface, game.harbourSurface,
-                           game.damageSurface, game.winLoseSurface, game.winShipSurface, game.loseShipSurface,
-                           game.mainMenuSurface, game.introSurface, game.helpSurface};
+  CGapiSurface* plain[] = {game.ingameSurface,   game.cursorSurface,  game.radarSurface,      game.shipRadarSurface,
+                           game.dotHitSurface,   game.dotMissSurface, game.dotDestroySurface, game.harbourSurface,
+                           game.damageSurface,   game.winLoseSurface, game.winShipSurface,    game.loseShipSurface,
+                           game.mainMenuSurface, game.introSurface,   game.helpSurface};
   for (CGapiSurface* s : plain) Shrink(s, 1);
-  CSpriteStrip* strips[] = {&game.explosionStrip, &game.missStrip, &game.menuButtonStrip, &game.menuButtonsStrip,
-                            &game.menuNumbersStrip, &game.seaStrip, &game.radarStrip};
+  CSpriteStrip* strips[] = {&game.explosionStrip,   &game.missStrip, &game.menuButtonStrip, &game.menuButtonsStrip,
+                            &game.menuNumbersStrip, &game.seaStrip,  &game.radarStrip};
   for (CSpriteStrip* strip : strips) Shrink(strip->surface, strip->frameCount);
   for (CShip& ship : game.ships) {
     Shrink(ship.aniStrip.surface, ship.aniStrip.frameCount);
@@ -31,7 +31,7 @@ bool Start() {
   return game.state == GS_MAIN_MENU;
 }
 
-}  // namespace
+}   // namespace
 
 bool StartInProcessGame() {
   static const bool started = Start();

@@ -52,10 +52,10 @@ struct Totals {
   std::vector<int> shotsPerGame;
   // Search shots: hits seen, the hits the informed shot makes expected, and their variance.
   double searchShots = 0, searchHits = 0, expectedHits = 0, variance = 0;
-  int shipsWorkedOn = 0;       // ships the computer hit while searching and then worked on
-  int hitsElsewhere = 0;       // hits on another ship while one was being worked on
-  int shipsGivenUp = 0;        // work on a ship that ended before it was sunk
-  int longestWork = 0;         // shots from a ship's first hit until it sank
+  int shipsWorkedOn = 0;   // ships the computer hit while searching and then worked on
+  int hitsElsewhere = 0;   // hits on another ship while one was being worked on
+  int shipsGivenUp = 0;    // work on a ship that ended before it was sunk
+  int longestWork = 0;     // shots from a ship's first hit until it sank
 };
 
 // One game: the computer fires until every cell of the fleet is hit, each shot applied as the battle
@@ -147,9 +147,10 @@ TEST(OpponentGames, SearchShotsHitAsTheInformedShotMakesThemAndAFleetTakesItsUsu
   const double mean = Mean(t.shotsPerGame);
   const int p10 = Percentile(t.shotsPerGame, 10), p90 = Percentile(t.shotsPerGame, 90);
   const double z = (t.searchHits - t.expectedHits) / std::sqrt(t.variance);
-  std::printf("%d games: shots to sink a fleet mean %.2f, p10 %d, p90 %d; search shots %.0f, hits %.0f, "
-              "expected %.1f (z %.2f)\n",
-              kGames, mean, p10, p90, t.searchShots, t.searchHits, t.expectedHits, z);
+  std::printf(
+      "%d games: shots to sink a fleet mean %.2f, p10 %d, p90 %d; search shots %.0f, hits %.0f, "
+      "expected %.1f (z %.2f)\n",
+      kGames, mean, p10, p90, t.searchShots, t.searchHits, t.expectedHits, z);
   EXPECT_LE(std::fabs(z), 5.0) << "search hits " << t.searchHits << ", expected " << t.expectedHits;
   EXPECT_GE(mean, 54.0);
   EXPECT_LE(mean, 57.0);
@@ -169,4 +170,4 @@ TEST(OpponentGames, AfterAHitTheFollowingHitsAreOnThatShipUntilItSinks) {
   EXPECT_LE(t.longestWork, 10);
 }
 
-}  // namespace
+}   // namespace

@@ -139,7 +139,7 @@ TEST(Opponent, ChooseShotNeverPicksAShotCellWhileSearching) {
 TEST(Opponent, FollowUpNeverProbesAMissedNeighbour) {
   COpponent opponent;
   PlayerBoard board;
-  board.Ship(3, 6, 6, 0, -1);                // column 6, rows 6, 5, 4
+  board.Ship(3, 6, 6, 0, -1);                    // column 6, rows 6, 5, 4
   board.cells[size_t(Cell(5, 5))] = CELL_MISS;   // left of the first hit
   for (unsigned seed = 1; seed <= 200; ++seed) {
     std::srand(seed);
@@ -225,7 +225,7 @@ TEST(Opponent, GivesUpAWrongAxisInsteadOfFiringAtTheSameMissEveryTurn) {
     board.Ship(3, 11, 4, 0, 1);   // rows 4 ... 6 of column 11
     StartWorkingOn(opponent, Cell(11, 4));
     board.Apply(Cell(11, 4));
-    board.Apply(Cell(10, 4));     // the left neighbour was probed and missed
+    board.Apply(Cell(10, 4));   // the left neighbour was probed and missed
     opponent.triedDirection = COpponent::DIR_LEFT;
 
     EXPECT_EQ(opponent.FollowUp(board.playground), Cell(11, 3));   // right is the edge: up, a miss
@@ -253,7 +253,7 @@ TEST(Opponent, AShipWithNoNeighbourLeftToProbeIsGivenUp) {
   COpponent opponent;
   PlayerBoard board;
   board.Ship(2, 4, 4, 1, 0);
-  board.Apply(Cell(5, 4));                    // hit earlier, not followed up
+  board.Apply(Cell(5, 4));   // hit earlier, not followed up
   for (int32_t cell : {Cell(3, 4), Cell(4, 3), Cell(4, 5)}) board.Apply(cell);
   StartWorkingOn(opponent, Cell(4, 4));
   board.Apply(Cell(4, 4));
@@ -287,4 +287,4 @@ TEST(Opponent, SinksEveryFleetWithoutHanging) {
   }
 }
 
-}  // namespace
+}   // namespace

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "tests/support/runner.h"
-#include "util/ConfigFile.h"
+#include "util/config_file.h"
 
 bool Layout::Load() {
   CConfigFile config;
@@ -42,7 +42,7 @@ std::string StringAt(const std::string& json, const std::string& key) {
   return value == "<missing>" ? "" : value;
 }
 
-}  // namespace
+}   // namespace
 
 Dump ReadDump(const std::string& path) {
   Dump d;

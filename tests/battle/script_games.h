@@ -5,9 +5,9 @@
 #include <vector>
 
 struct Layout {
-  int n = 0;                       // playground size
+  int n = 0;   // playground size
   int gridX = 0, gridY = 0, gridWidth = 0;
-  int menuX = 0, menuY = 0;        // the in-game menu button (and the next button at the same place)
+  int menuX = 0, menuY = 0;   // the in-game menu button (and the next button at the same place)
   int harbourX[5] = {}, harbourY[5] = {};
   bool Load();
   // A point inside radar cell (col, row).
@@ -33,8 +33,8 @@ Dump ReadDump(const std::string& path);
 class Script {
  public:
   Script& Line(const std::string& line);
-  Script& Tap(int x, int y);           // stylus down, one frame, stylus up
-  Script& StartNewGame(unsigned seed);  // from start-up to the first placement frame
+  Script& Tap(int x, int y);             // stylus down, one frame, stylus up
+  Script& StartNewGame(unsigned seed);   // from start-up to the first placement frame
   // Picks each harbour ship (each goes where it fits) and drops it.
   Script& PlaceFleetByTaps(const Layout& layout);
   Script& StartBattle(const Layout& layout);

@@ -94,4 +94,4 @@ TEST(BattleSoak, EverySeededGameEndsWithOneFleetSunkAndReturnsToTheMenu) {
   EXPECT_LT(longestQueue, 16u);
 }
 
-}  // namespace
+}   // namespace

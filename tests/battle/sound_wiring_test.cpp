@@ -83,7 +83,7 @@ struct Ship {
   int ownSample;     // the computer sinks this ship
 };
 const Ship kShips[] = {
-    {0, "AircraftCarrier", 8, 13}, {1, "Battleship", 9, 14}, {2, "Frigate", 10, 15},
+    {0, "AircraftCarrier", 8, 13}, {1, "Battleship", 9, 14},   {2, "Frigate", 10, 15},
     {3, "Submarine", 12, 17},      {4, "Minesweeper", 11, 16},
 };
 
@@ -92,7 +92,8 @@ std::string Play(int slot) { return "play " + std::to_string(slot); }
 std::vector<WiringCase> Cases() {
   std::vector<WiringCase> cases = {
       // Music and effects at 20 of the library's 128, the click at 20 of its own 64, before the music starts.
-      {"StartUpSetsTheVolumesThenStartsTheMusic", [] { return StartUpRequests(); },
+      {"StartUpSetsTheVolumesThenStartsTheMusic",
+       [] { return StartUpRequests(); },
        {"volumes 50", "music volume 20", "effect volume 0 20", "music start"}},
 
       {"MenuTapOnPlayClicks", [] { return TapWatched(115, 152); }, {"play 0"}},
@@ -114,9 +115,11 @@ std::vector<WiringCase> Cases() {
       {"HelpKeyBClicks", [] { return InHelp([] { PressKey(kKeys.vkB); }); }, {"play 0"}},
 
       {"LeavingGameOverByTapClicksAndReturnsToTheMenuTheme",
-       [] { return LeaveEndScreen(true, [] { TapAt(100, 100); }); }, {"play 0", "position 1"}},
+       [] { return LeaveEndScreen(true, [] { TapAt(100, 100); }); },
+       {"play 0", "position 1"}},
       {"LeavingCongratulationsByKeyClicksAndReturnsToTheMenuTheme",
-       [] { return LeaveEndScreen(false, [] { PressKey('Q'); }); }, {"play 0", "position 1"}},
+       [] { return LeaveEndScreen(false, [] { PressKey('Q'); }); },
+       {"play 0", "position 1"}},
 
       {"PlacementShipPickClicks",
        [] {
@@ -125,9 +128,11 @@ std::vector<WiringCase> Cases() {
        },
        {"play 0"}},
       {"PlacementRotateButtonClicks",
-       [] { return StartPlacement() ? TapButton(game.rotateStrip, 12) : kStepFailed; }, {"play 0"}},
+       [] { return StartPlacement() ? TapButton(game.rotateStrip, 12) : kStepFailed; },
+       {"play 0"}},
       // With ships still in the harbour the button is the menu button.
-      {"PlacementMenuButtonClicks", [] { return StartPlacement() ? TapButton(game.ingameMenuStrip) : kStepFailed; },
+      {"PlacementMenuButtonClicks",
+       [] { return StartPlacement() ? TapButton(game.ingameMenuStrip) : kStepFailed; },
        {"play 0"}},
       {"PlacementNextButtonClicks",
        [] {
@@ -143,13 +148,17 @@ std::vector<WiringCase> Cases() {
        {"play 0"}},
 
       // The switch clicks in the placement only while the sound is on, that is when it turns it off.
-      {"PlacementSoundSwitchOffClicksAndStopsTheMusic", [] { return SwitchWatched(false, false); },
+      {"PlacementSoundSwitchOffClicksAndStopsTheMusic",
+       [] { return SwitchWatched(false, false); },
        {"play 0", "position 3", "music stop"}},
-      {"PlacementSoundSwitchOnRestartsTheMusicAtPosition1", [] { return SwitchWatched(false, true); },
+      {"PlacementSoundSwitchOnRestartsTheMusicAtPosition1",
+       [] { return SwitchWatched(false, true); },
        {"music start", "position 1"}},
-      {"BattleSoundSwitchOffStopsTheMusicWithoutAClick", [] { return SwitchWatched(true, false); },
+      {"BattleSoundSwitchOffStopsTheMusicWithoutAClick",
+       [] { return SwitchWatched(true, false); },
        {"position 3", "music stop"}},
-      {"BattleSoundSwitchOnRestartsTheMusicAtItsStart", [] { return SwitchWatched(true, true); },
+      {"BattleSoundSwitchOnRestartsTheMusicAtItsStart",
+       [] { return SwitchWatched(true, true); },
        {"music start", "position 0"}},
 
       // PLAY, four ships picked from the harbour and the next button click; the battle opens with its
@@ -159,14 +168,17 @@ std::vector<WiringCase> Cases() {
        {"play 0", "play 0", "play 0", "play 0", "play 0", "play 0", "play 1", "play 6"}},
 
       // The battle's buttons are silent.
-      {"BattleMenuButtonDoesNotClick", [] { return ToPlayersTurn() ? TapButton(game.ingameMenuStrip, 12) : kStepFailed; },
+      {"BattleMenuButtonDoesNotClick",
+       [] { return ToPlayersTurn() ? TapButton(game.ingameMenuStrip, 12) : kStepFailed; },
        {}},
 
       // Fire, hit, the carrier's sinking, the fleet destroyed, noise: then the victory theme.
-      {"AWonGameTurnsToTheVictoryTheme", [] { return Watched(PlayShot(Shot::PLAYER_WINS, 0)); },
+      {"AWonGameTurnsToTheVictoryTheme",
+       [] { return Watched(PlayShot(Shot::PLAYER_WINS, 0)); },
        {"play 5", "play 4", "play 8", "play 2", "play 6", "position 4"}},
       // Hit, the carrier's sinking, the own fleet destroyed: then the defeat theme.
-      {"ALostGameTurnsToTheDefeatTheme", [] { return Watched(PlayShot(Shot::COMPUTER_WINS, 0)); },
+      {"ALostGameTurnsToTheDefeatTheme",
+       [] { return Watched(PlayShot(Shot::COMPUTER_WINS, 0)); },
        {"play 4", "play 13", "play 3", "position 2"}},
   };
   for (const Ship& ship : kShips) {
@@ -187,9 +199,7 @@ class SoundWiring : public ::testing::TestWithParam<WiringCase> {
   void SetUp() override { ASSERT_TRUE(StartWatchedGame()); }
 };
 
-TEST_P(SoundWiring, TheGameAsksForTheseSoundsInThisOrder) {
-  EXPECT_EQ(GetParam().play(), GetParam().expected);
-}
+TEST_P(SoundWiring, TheGameAsksForTheseSoundsInThisOrder) { EXPECT_EQ(GetParam().play(), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(Game, SoundWiring, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
@@ -236,6 +246,8 @@ TEST_P(SoundOff, AGameEndAndTheWayBackToTheMenuLeaveTheMusicWhereItStopped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, SoundOff, ::testing::Values(Shot::PLAYER_WINS, Shot::COMPUTER_WINS),
-                         [](const auto& info) { return std::string(info.param == Shot::PLAYER_WINS ? "Won" : "Lost"); });
+                         [](const auto& info) {
+                           return std::string(info.param == Shot::PLAYER_WINS ? "Won" : "Lost");
+                         });
 
-}  // namespace
+}   // namespace

@@ -201,7 +201,7 @@ bool ComputerShoots(Shot shot, int type) {
   }
 }
 
-}  // namespace
+}   // namespace
 
 bool StartWatchedGame() {
   static const bool started = Start();
@@ -214,8 +214,8 @@ bool StartWatchedGame() {
   game.opponentTurn = 0;
   game.menuSelection = 0;
   game.countdown = game.inputDelay = 0;
-  for (CSpriteStrip* button : {&game.ingameMenuStrip, &game.ingameNextStrip, &game.rotateStrip, &game.helpMenuStrip,
-                               &game.helpSwitchStrip})
+  for (CSpriteStrip* button :
+       {&game.ingameMenuStrip, &game.ingameNextStrip, &game.rotateStrip, &game.helpMenuStrip, &game.helpSwitchStrip})
     ButtonAtRest(*button);
   ButtonAtRest(game.soundButtonStrip);
   // A new game keeps the picked-up flags of ships 1 to 4: a ship left picked up in the harbour could

@@ -220,9 +220,9 @@ TEST_F(ScriptedGame, ResumeInTheMiddleOfTheBattleKeepsAShotOnItsWay) {
   const Dump menu2 = Read("menu2.json"), later = Read("later.json");
   ASSERT_TRUE(flying.ok && flushed.ok && resumed.ok && menu2.ok && later.ok);
   EXPECT_GT(flying.queueLength, 0);
-  EXPECT_GE(flying.opponent[size_t(hit)], 0);     // not yet applied ...
+  EXPECT_GE(flying.opponent[size_t(hit)], 0);   // not yet applied ...
   EXPECT_EQ(flushed.queueLength, 0);
-  EXPECT_EQ(flushed.opponent[size_t(hit)], kHit);  // ... applied by the menu tap, not lost
+  EXPECT_EQ(flushed.opponent[size_t(hit)], kHit);   // ... applied by the menu tap, not lost
   EXPECT_EQ(resumed.state, "GS_BATTLE");
   EXPECT_EQ(resumed.opponent, flushed.opponent);
   EXPECT_EQ(resumed.board, flushed.board);
@@ -236,4 +236,4 @@ TEST_F(ScriptedGame, ResumeInTheMiddleOfTheBattleKeepsAShotOnItsWay) {
   EXPECT_EQ(later.opponent[size_t(hit)], kHit);
 }
 
-}  // namespace
+}   // namespace

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include "platform/files.h"
 #include "tests/fuzz/fuzz_common.h"
-#include "util/Mini.h"
+#include "util/mini.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = WriteFuzzFile("file.ini", data, size);

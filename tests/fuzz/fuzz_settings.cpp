@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "tests/fuzz/fuzz_common.h"
-#include "util/ConfigFile.h"
+#include "util/config_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = WriteFuzzFile("settings.ini", data, size);

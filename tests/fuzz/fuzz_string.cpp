@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "util/String.h"
+#include "util/string.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<unsigned short> text;
   for (size_t i = 3; i + 1 < size; i += 2) text.push_back(uint16_t(data[i] | (data[i + 1] << 8)));
   size_t half = text.size() / 2;
-  std::vector<unsigned short> what(text.begin(), text.begin() + long(half)), with(text.begin() + long(half), text.end());
+  std::vector<unsigned short> what(text.begin(), text.begin() + long(half)),
+      with(text.begin() + long(half), text.end());
   what.push_back(0);
   with.push_back(0);
   text.push_back(0);
@@ -24,14 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ops & 4) s.Insert(what.data(), a);
   if (ops & 8) s.CutSelection(a, b);
   if (ops & 16) s.Trim();
-  if (ops & 32) { s.ToUpperCase(); s.ToLowerCase(); s.Reverse(); }
+  if (ops & 32) {
+    s.ToUpperCase();
+    s.ToLowerCase();
+    s.Reverse();
+  }
   s.SubString(a, b);
   s.SubString(b);
   s.CharAt(a);
   s.ToInt();
   s.ToDouble();
-  s = s.ToChar();        // assigning a string its own text
-  s += s;                // appending a string to itself
+  s = s.ToChar();   // assigning a string its own text
+  s += s;           // appending a string to itself
   s = s + narrow;
   s.IsEqualIgnoreCase(narrow);
   return 0;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "Song.h"
-#include "XmWriter.h"
+#include "song.h"
+#include "xm_writer.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

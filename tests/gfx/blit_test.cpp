@@ -21,7 +21,7 @@ int Changed(const CGapiSurface& s) {
   return n;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(BltFast, ColourKeyLeavesMagentaPixelsTransparent) {
   CGapiSurface dst(nullptr), src(nullptr);
@@ -38,9 +38,12 @@ TEST(BltFast, ColourKeyLeavesMagentaPixelsTransparent) {
 }
 
 TEST(BltFast, OpacityBlendsWithinOne) {
-  struct Case { uint32_t opacity; uint32_t src, dst; };
-  const Case cases[] = {{128, 0xffffff, 0x000000}, {64, 0xff8000, 0x0080ff}, {254, 0x102030, 0xf0e0d0},
-                        {1, 0xffffff, 0x000000}};
+  struct Case {
+    uint32_t opacity;
+    uint32_t src, dst;
+  };
+  const Case cases[] = {
+      {128, 0xffffff, 0x000000}, {64, 0xff8000, 0x0080ff}, {254, 0x102030, 0xf0e0d0}, {1, 0xffffff, 0x000000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.opacity);
     CGapiSurface dst(nullptr), src(nullptr);
@@ -76,10 +79,19 @@ TEST(FillRect, FillsOpaqueOrBlendsWithItsOpacity) {
 
 // A 4 x 4 source drawn at positions crossing each edge, and fully outside.
 TEST(BltFast, ClipsToTheDestinationOnEveryEdge) {
-  struct Case { const char* name; int x, y; int visible; };
-  const Case cases[] = {{"left", -3, 2, 1 * 4},   {"top", 2, -3, 4 * 1},     {"right", 7, 2, 1 * 4},
-                        {"bottom", 2, 7, 4 * 1},  {"corner", -2, -2, 2 * 2}, {"outside", 8, 0, 0},
-                        {"far", -2000000000, 2000000000, 0}, {"cover", -1, -1, 8 * 8}};
+  struct Case {
+    const char* name;
+    int x, y;
+    int visible;
+  };
+  const Case cases[] = {{"left", -3, 2, 1 * 4},
+                        {"top", 2, -3, 4 * 1},
+                        {"right", 7, 2, 1 * 4},
+                        {"bottom", 2, 7, 4 * 1},
+                        {"corner", -2, -2, 2 * 2},
+                        {"outside", 8, 0, 0},
+                        {"far", -2000000000, 2000000000, 0},
+                        {"cover", -1, -1, 8 * 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CGapiSurface dst(nullptr), src(nullptr);
@@ -183,7 +195,10 @@ TEST(Blt, KeyedScalingLeavesKeyedPixelsTransparent) {
 // A 9 x 9 square with a mark at the middle of its top edge, turned a quarter clockwise about the centre
 // of a destination rectangle that stands off the surface's corner.
 TEST(Blt, RotationTurnsClockwiseAboutTheDestinationCentre) {
-  struct Case { int32_t angle; int x, y; };
+  struct Case {
+    int32_t angle;
+    int x, y;
+  };
   const Case cases[] = {{9000, 8, 4}, {18000, 4, 8}, {27000, 0, 4}, {36000, 4, 0}, {-9000, 0, 4}, {45000, 8, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle);
@@ -197,7 +212,7 @@ TEST(Blt, RotationTurnsClockwiseAboutTheDestinationCentre) {
     ASSERT_EQ(dst.Blt(&dr, &src, nullptr, GDBLT_ROTATIONANGLE, &fx), 0);
     EXPECT_EQ(dst.PixelAt(5 + c.x, 6 + c.y), 0xffff00u);
     EXPECT_EQ(dst.PixelAt(5 + 4, 6 + 4), 0x000080u);
-    EXPECT_EQ(dst.PixelAt(4, 6), kBack);    // nothing outside the destination rectangle
+    EXPECT_EQ(dst.PixelAt(4, 6), kBack);   // nothing outside the destination rectangle
     EXPECT_EQ(dst.PixelAt(14, 14), kBack);
   }
 }
@@ -340,8 +355,8 @@ TEST(AlphaBltFast, PremultipliesEveryLevelExactly) {
 TEST(AlphaBltRotated, GivesThePixelsOfTurningIntoAScratchSurfaceAndBlending) {
   struct Case {
     const char* name;
-    int w, h;          // the picture: colour rows over alpha rows
-    int x, y;          // where it is drawn
+    int w, h;   // the picture: colour rows over alpha rows
+    int x, y;   // where it is drawn
     uint32_t opacity;
   };
   const Case cases[] = {{"even height, half opacity", 37, 58, 3, 3, 128},
@@ -361,7 +376,8 @@ TEST(AlphaBltRotated, GivesThePixelsOfTurningIntoAScratchSurfaceAndBlending) {
         if (x % 7 == 0) alpha = 0;
         if (y % 5 == 0) alpha = 255;
         const bool colourRow = y < c.h / 2;
-        Set(picture, x, y, colourRow ? (v & 0xffffff) | 0x5a000000u : (x % 11 == 3 ? (v & 0xffffff) : alpha * 0x010101u));
+        Set(picture, x, y,
+            colourRow ? (v & 0xffffff) | 0x5a000000u : (x % 11 == 3 ? (v & 0xffffff) : alpha * 0x010101u));
       }
     const RECT colour{0, 0, c.w, c.h / 2}, alpha{0, c.h / 2, c.w, c.h};
     for (int32_t angle : {0, 300, 4500, 9000, 13050, 27000, 35700, 36300}) {
@@ -415,11 +431,19 @@ TEST(AlphaBltRotated, FollowsANewOpacityAndARepaintedPicture) {
   CGapiSurface picture(nullptr);
   Fill(picture, 20, 40, 0);
   for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 20; ++x) Set(picture, x, y, y < 20 ? uint32_t(x * 12 + y * 7) * 0x010203u : uint32_t(x * 13) * 0x010101u);
+    for (int x = 0; x < 20; ++x)
+      Set(picture, x, y, y < 20 ? uint32_t(x * 12 + y * 7) * 0x010203u : uint32_t(x * 13) * 0x010101u);
   const RECT colour{0, 0, 20, 20}, alpha{0, 20, 20, 40};
-  struct Step { const char* name; uint32_t opacity; bool repaint; };
-  const Step steps[] = {{"half", 128, false}, {"half again", 128, false}, {"fainter", 60, false},
-                        {"repainted", 60, true}, {"opaque", 255, false}};
+  struct Step {
+    const char* name;
+    uint32_t opacity;
+    bool repaint;
+  };
+  const Step steps[] = {{"half", 128, false},
+                        {"half again", 128, false},
+                        {"fainter", 60, false},
+                        {"repainted", 60, true},
+                        {"opaque", 255, false}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     if (step.repaint) FillRect(picture, 0, 0, 20, 10, 0xff8000);

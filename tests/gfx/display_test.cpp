@@ -27,7 +27,7 @@ HWND TestWindow() {
 
 constexpr DWORD kShow = SHFS_SHOWTASKBAR | SHFS_SHOWSIPBUTTON | SHFS_SHOWSTARTICON;
 
-}  // namespace
+}   // namespace
 
 TEST(ModuleDir, IsTheExecutablesFolderWithATrailingBackslash) {
   std::u16string dir = GetModuleDir();

@@ -32,10 +32,13 @@ void MakeStrip(CGapiSurface& s, int frames, int fw, int extra, int h) {
   for (int k = 0; k < frames; ++k) FillRect(s, k * fw, 0, (k + 1) * fw, h, FrameColour(k));
 }
 
-}  // namespace
+}   // namespace
 
 TEST(DrawSurface, OpacityAtOrAbove255DrawsOpaqueAndBelowBlends) {
-  struct Case { uint32_t opacity; uint32_t expected; };
+  struct Case {
+    uint32_t opacity;
+    uint32_t expected;
+  };
   const Case cases[] = {{255, 0xc8c8c8}, {300, 0xc8c8c8}, {254, 0xc7c7c7}, {128, 0x646464}, {0, kBack}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.opacity);
@@ -105,7 +108,8 @@ TEST(DrawAlphaSurface, ColourHalfOverAlphaHalfWithOddHeight) {
     Screen screen(3, 22);
     ASSERT_EQ(screen.display.DrawAlphaSurface(0, 1, &img, opacity, nullptr), 0);
     const uint32_t o = opacity > 255 ? 255 : opacity;
-    const uint32_t expected = (((0xffu * o + 127) / 255) << 16) | (((0x80u * o + 127) / 255) << 8) | ((0x40u * o + 127) / 255);
+    const uint32_t expected =
+        (((0xffu * o + 127) / 255) << 16) | (((0x80u * o + 127) / 255) << 8) | ((0x40u * o + 127) / 255);
     EXPECT_TRUE(Near(screen.back.PixelAt(0, 1), expected));
     EXPECT_TRUE(Near(screen.back.PixelAt(0, 20), expected));
     EXPECT_EQ(screen.back.PixelAt(0, 21), kBack);   // row 20 of the image is alpha, not colour
@@ -121,9 +125,12 @@ TEST(DrawAlphaSurface, ColourHalfOverAlphaHalfWithOddHeight) {
 }
 
 TEST(MakeScaledAlphaFrame, SizesFollowThePercentage) {
-  struct Case { int fw, H, percent; uint32_t w, h; };
-  const Case cases[] = {{30, 60, 100, 30, 60}, {30, 60, 50, 15, 30}, {33, 41, 100, 33, 40}, {70, 260, 50, 35, 130},
-                        {7, 9, 33, 2, 2}};
+  struct Case {
+    int fw, H, percent;
+    uint32_t w, h;
+  };
+  const Case cases[] = {
+      {30, 60, 100, 30, 60}, {30, 60, 50, 15, 30}, {33, 41, 100, 33, 40}, {70, 260, 50, 35, 130}, {7, 9, 33, 2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.percent);
     CGapiSurface img(nullptr);
@@ -144,9 +151,9 @@ TEST(MakeScaledAlphaFrame, SizesFollowThePercentage) {
 TEST(MakeScaledAlphaFrame, KeepsColourOverAlphaWithoutBleeding) {
   CGapiSurface img(nullptr);
   Fill(img, 60, 60, 0);
-  FillRect(img, 0, 0, 30, 30, 0x3366ff);     // frame 0 colour
-  FillRect(img, 0, 30, 30, 60, 0xffffff);    // frame 0 alpha: opaque
-  FillRect(img, 30, 0, 60, 60, 0xff0000);    // frame 1, all red
+  FillRect(img, 0, 0, 30, 30, 0x3366ff);    // frame 0 colour
+  FillRect(img, 0, 30, 30, 60, 0xffffff);   // frame 0 alpha: opaque
+  FillRect(img, 30, 0, 60, 60, 0xff0000);   // frame 1, all red
   CSpriteStrip strip;
   strip.surface = &img;
   strip.frameCount = 2;
@@ -157,8 +164,7 @@ TEST(MakeScaledAlphaFrame, KeepsColourOverAlphaWithoutBleeding) {
     ASSERT_EQ(screen.display.MakeScaledAlphaFrame(&result, strip, 0, percent), 0);
     const int w = int(result.GetWidth()), R = int(result.GetHeight());
     for (int y = 0; y < R; ++y)
-      for (int x = 0; x < w; ++x)
-        ASSERT_EQ(result.PixelAt(x, y), y < R / 2 ? 0x3366ffu : 0xffffffu) << x << "," << y;
+      for (int x = 0; x < w; ++x) ASSERT_EQ(result.PixelAt(x, y), y < R / 2 ? 0x3366ffu : 0xffffffu) << x << "," << y;
     // Drawn with DrawAlphaSurface it shows the colour, fully opaque.
     ASSERT_EQ(screen.display.DrawAlphaSurface(0, 0, &result, 255, nullptr), 0);
     EXPECT_EQ(screen.back.PixelAt(w - 1, R / 2 - 1), 0x3366ffu);
@@ -315,11 +321,11 @@ void MakeDot(CGapiSurface& dot, uint32_t colour) {
 
 struct MarkCase {
   const char* name;
-  std::vector<RECT> shades;             // each with opacity 100 + 10 * index
+  std::vector<RECT> shades;   // each with opacity 100 + 10 * index
   std::vector<std::pair<int, int>> dots;
 };
 
-}  // namespace
+}   // namespace
 
 // The layer of cell marks draws exactly the pixels of drawing each mark on its own, frame after frame,
 // when the marks change between frames, when they reach off the screen and when they overlap.

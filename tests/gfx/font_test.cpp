@@ -15,7 +15,7 @@ void MakeAbc(CGapiBitmapFont& f) {
   ASSERT_EQ(f.CreateFont(WTEXT("ABC"), kMagenta, 0, nullptr), 0);
 }
 
-}  // namespace
+}   // namespace
 
 TEST(BitmapFont, CutsOneGlyphPerCharacterAtTheMarkers) {
   CGapiBitmapFont f(nullptr);
@@ -69,12 +69,12 @@ TEST(DrawText, DrawsGlyphsKeyedWithRowOneAtY) {
   CGapiSurface dst(nullptr);
   Fill(dst, 20, 8, kBack);
   ASSERT_EQ(dst.DrawTextW(2, 3, WTEXT("AzB"), &g, GDDRAWTEXT_LEFT, nullptr, 0, nullptr), 0);
-  EXPECT_EQ(dst.PixelAt(2, 2), kBack);      // the marker row is not drawn
+  EXPECT_EQ(dst.PixelAt(2, 2), kBack);   // the marker row is not drawn
   EXPECT_EQ(dst.PixelAt(2, 3), kA);
-  EXPECT_EQ(dst.PixelAt(3, 4), kBack);      // the hole shows the background
+  EXPECT_EQ(dst.PixelAt(3, 4), kBack);   // the hole shows the background
   EXPECT_EQ(dst.PixelAt(4, 5), kA);
   EXPECT_EQ(dst.PixelAt(2, 6), kBack);
-  EXPECT_EQ(dst.PixelAt(5, 3), kB);         // z draws nothing and takes no room
+  EXPECT_EQ(dst.PixelAt(5, 3), kB);   // z draws nothing and takes no room
   EXPECT_EQ(dst.PixelAt(9, 5), kB);
   EXPECT_EQ(dst.PixelAt(10, 3), kBack);
 }

@@ -65,4 +65,4 @@ inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes
   std::fclose(f);
 }
 
-}  // namespace gfxtest
+}   // namespace gfxtest

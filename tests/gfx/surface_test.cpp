@@ -33,7 +33,7 @@ struct PngCase {
   std::vector<uint32_t> expected;   // 3 x 2
 };
 
-}  // namespace
+}   // namespace
 
 TEST(SurfaceLoad, DecodesEveryColourType) {
   TempFolder dir;

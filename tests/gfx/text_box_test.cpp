@@ -44,7 +44,7 @@ struct TextScreen {
 
 using Runs = std::vector<std::pair<int, uint32_t>>;
 
-}  // namespace
+}   // namespace
 
 TEST(DrawTextBox, TwoWordsOnALineAreTwoSpaceWidthsApart) {
   TextScreen s;
@@ -64,7 +64,11 @@ TEST(DrawTextBox, LineFeedStartsTheNextLineOneSpaceIn) {
 }
 
 TEST(DrawTextBox, LineFeedVariants) {
-  struct Case { const char16_t* text; int lines; Runs last; };
+  struct Case {
+    const char16_t* text;
+    int lines;
+    Runs last;
+  };
   const Case cases[] = {
       // A trailing line feed draws nothing after it.
       {u"AB\n", 1, Runs{{0, kA}, {10, kB}}},

@@ -107,7 +107,11 @@ TEST_F(BattleMarks, AShotCellIsShadedLighterTowardsTheViewer) {
 }
 
 TEST_F(BattleMarks, ThePlayersShotsShowAsDotsOnTheRadar) {
-  struct Case { const char* name; int32_t code; CGapiSurface* dot; };
+  struct Case {
+    const char* name;
+    int32_t code;
+    CGapiSurface* dot;
+  };
   const Case cases[] = {{"hit", CELL_HIT, game.dotHitSurface},
                         {"miss", CELL_MISS, game.dotMissSurface},
                         {"sunk", CELL_SUNK, game.dotDestroySurface}};
@@ -155,4 +159,4 @@ TEST_F(BattleMarks, UncoveredShipsBlinkTenFramesOnTenOff) {
   EXPECT_EQ(shown, expected);
 }
 
-}  // namespace
+}   // namespace

@@ -38,7 +38,8 @@ class EndScreens : public GameTest {
     std::vector<std::vector<int>> tops;
     for (int f = 0; f < frames; ++f) {
       Frames(1);
-      if (f % 10 == 0) Keep(std::string(word.text == u"game over" ? "game_over_" : "congratulations_") + std::to_string(f));
+      if (f % 10 == 0)
+        Keep(std::string(word.text == u"game over" ? "game_over_" : "congratulations_") + std::to_string(f));
       const Image frame = Frame();
       std::vector<int> row;
       for (size_t i = 0; i < word.text.size(); ++i)
@@ -51,10 +52,15 @@ class EndScreens : public GameTest {
 
 const Word kGameOver = {u"game over", {15, 40, 65, 96, 121, 131, 156, 181, 206}};
 const Word kCongratulations = {u"congratulations",
-                                           {13, 28, 41, 58, 73, 88, 103, 118, 133, 148, 163, 180, 191, 204, 221}};
+                               {13, 28, 41, 58, 73, 88, 103, 118, 133, 148, 163, 180, 191, 204, 221}};
 
 TEST_F(EndScreens, LettersStandAtTheirPlacesAndBobOnAWaveThatRepeatsEvery40Frames) {
-  struct Case { bool lost; const char* font; std::u16string set; const Word* word; };
+  struct Case {
+    bool lost;
+    const char* font;
+    std::u16string set;
+    const Word* word;
+  };
   const Case cases[] = {{true, "data/game_over.png", kGameOverFontSet, &kGameOver},
                         {false, "data/congratulations.png", kCongratulationsFontSet, &kCongratulations}};
   for (const Case& c : cases) {
@@ -160,4 +166,4 @@ TEST_F(EndScreens, ATapLeavesAtOnceAKeyOnlyWhenTheWaitHasRunOut) {
   EXPECT_EQ(game.keyEvent, 0);
 }
 
-}  // namespace
+}   // namespace

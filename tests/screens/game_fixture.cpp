@@ -24,14 +24,14 @@ class WorkFolder : public ::testing::Environment {
 };
 ::testing::Environment* const g_work = ::testing::AddGlobalTestEnvironment(new WorkFolder);
 
-}  // namespace
+}   // namespace
 
 void GameTest::SetUpTestSuite() {
   if (window) return;
   RegisterWindowClass(nullptr);
-  window = CreateWindowExW(WS_EX_TOPMOST, WTEXT("Tidewar_CLASS"), WTEXT("Tidewar"), WS_POPUP | WS_VISIBLE,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr,
-                           nullptr);
+  window =
+      CreateWindowExW(WS_EX_TOPMOST, WTEXT("Tidewar_CLASS"), WTEXT("Tidewar"), WS_POPUP | WS_VISIBLE, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   // A silent output, so that samples are really loaded (and a missing one is noticed) without a device.
   CSoundSystem::Instance()->Init("nosound");

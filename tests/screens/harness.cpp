@@ -82,8 +82,7 @@ double TextMatch(const Image& frame, const Font& font, const std::u16string& tex
   return counted ? double(matched) / double(counted) : 0.0;
 }
 
-Place FindPicture(const Image& frame, const Image& picture, int x, int y, int reach, bool alpha,
-                  uint32_t colourKey) {
+Place FindPicture(const Image& frame, const Image& picture, int x, int y, int reach, bool alpha, uint32_t colourKey) {
   const int rows = alpha ? picture.height / 2 : picture.height;
   Place best{x, y, -1};
   for (int dy = -reach; dy <= reach; ++dy)

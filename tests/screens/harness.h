@@ -34,7 +34,7 @@ struct Font {
   std::u16string set;
   std::vector<int> starts;   // first column of each glyph
   int GlyphWidth(size_t i) const;
-  int Index(char16_t ch) const;    // -1 when the set lacks it
+  int Index(char16_t ch) const;   // -1 when the set lacks it
   int Width(const std::u16string& text) const;
 };
 Font LoadFont(const std::string& asset, const std::u16string& set);

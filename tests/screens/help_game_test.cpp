@@ -152,4 +152,4 @@ INSTANTIATE_TEST_SUITE_P(Keys, HelpMenuKey,
                                            MenuKey{"Up", &GDKEYLIST::vkUp, false}),
                          [](const ::testing::TestParamInfo<MenuKey>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}   // namespace

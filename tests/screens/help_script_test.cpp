@@ -9,7 +9,8 @@ namespace {
 
 std::string N(int v) { return std::to_string(v); }
 std::string TapAt(int x, int y) { return "down " + N(x) + " " + N(y) + "\nframes 1\nup " + N(x) + " " + N(y) + "\n"; }
-const char* const kToHelp = "until GS_MAIN_MENU 200\ndown 100 210\nframes 1\nup 100 210\nframes 1\nexpect-state GS_HELP\n";
+const char* const kToHelp =
+    "until GS_MAIN_MENU 200\ndown 100 210\nframes 1\nup 100 210\nframes 1\nexpect-state GS_HELP\n";
 
 struct Box {
   int left, top, right, bottom;
@@ -19,8 +20,7 @@ struct Strip {
   int x, y, frames, frameWidth, height;
   Image image;
   explicit Strip(const std::string& key, const std::string& file)
-      : x(SettingInt(key + "_x")), y(SettingInt(key + "_y")), frames(SettingInt(key + "_n")),
-        image(LoadAsset(file)) {
+      : x(SettingInt(key + "_x")), y(SettingInt(key + "_y")), frames(SettingInt(key + "_n")), image(LoadAsset(file)) {
     frameWidth = frames > 0 ? image.width / frames : 0;
     height = image.height;
   }
@@ -41,16 +41,15 @@ TEST(Help, CounterArrowHalvesAndTheWaitAfterAPageChange) {
   ASSERT_GT(arrows.frameWidth, 2);
   const int mid = arrows.x + arrows.frameWidth / 2, y = arrows.y + arrows.height / 2;
   Install install;
-  const RunResult run = install.Run(
-      std::string(kToHelp) + "shot page0.png\n" +
-      TapAt(mid, y) + "frames 1\ndump prev_on_0.json\n" +              // the middle column asks for the previous page
-      "key left down\nframes 1\nkey left up\nframes 1\ndump left_on_0.json\n" +
-      TapAt(mid + 1, y) + "dump next.json\n" +                         // page change: input ignored for 10 frames
-      "frames 9\n" + TapAt(mid, y) + "frames 1\ndump ignored.json\nshot page1.png\n" +
-      TapAt(mid, y) + "dump back.json\n" +
-      "frames 10\nkey right down\nframes 1\nkey right up\nframes 10\n" +
-      "key right down\nframes 1\nkey right up\nframes 1\ndump right_on_1.json\n" +
-      TapAt(arrows.x + arrows.frameWidth - 1, y) + "frames 1\ndump next_on_1.json\n");
+  const RunResult run =
+      install.Run(std::string(kToHelp) + "shot page0.png\n" + TapAt(mid, y) +
+                  "frames 1\ndump prev_on_0.json\n" +   // the middle column asks for the previous page
+                  "key left down\nframes 1\nkey left up\nframes 1\ndump left_on_0.json\n" + TapAt(mid + 1, y) +
+                  "dump next.json\n" +   // page change: input ignored for 10 frames
+                  "frames 9\n" + TapAt(mid, y) + "frames 1\ndump ignored.json\nshot page1.png\n" + TapAt(mid, y) +
+                  "dump back.json\n" + "frames 10\nkey right down\nframes 1\nkey right up\nframes 10\n" +
+                  "key right down\nframes 1\nkey right up\nframes 1\ndump right_on_1.json\n" +
+                  TapAt(arrows.x + arrows.frameWidth - 1, y) + "frames 1\ndump next_on_1.json\n");
   ASSERT_EQ(run.status, 0) << run.err;
   auto page = [&](const char* dump) { return DumpInt(ReadText(install.Out(dump)), "helpPage"); };
   EXPECT_EQ(page("prev_on_0.json"), 0);
@@ -79,8 +78,8 @@ TEST(Help, CounterArrowHalvesAndTheWaitAfterAPageChange) {
 TEST(Help, TheMenuButtonShowsPressedFor16FramesThenTheMenuFollows) {
   const Strip button("help_animation_mainbutton", "data/help_button_menu.png");
   ASSERT_GT(button.frameWidth, 0);
-  std::string script = std::string(kToHelp) + "down " + N(button.x + 1) + " " + N(button.y + 1) +
-                       "\nframes 1\nshot press.png\nup 0 0\n";
+  std::string script =
+      std::string(kToHelp) + "down " + N(button.x + 1) + " " + N(button.y + 1) + "\nframes 1\nshot press.png\nup 0 0\n";
   for (int i = 1; i <= 16; ++i) script += "frames 1\nshot pressed" + N(i) + ".png\ndump f" + N(i) + ".json\n";
   Install install;
   const RunResult run = install.Run(script);
@@ -104,4 +103,4 @@ TEST(Help, ANewPressWhileTheButtonCountsDownStartsItsCountAgain) {
   EXPECT_EQ(DumpInt(ReadText(install.Out("again.json")), "inputDelay"), 10);
 }
 
-}  // namespace
+}   // namespace

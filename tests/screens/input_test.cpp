@@ -17,17 +17,27 @@ TEST_F(Input, ReleasingAnyKeyClearsEveryHeldKey) {
 }
 
 TEST_F(Input, EachListedKeyAndDigitSetsItsOwnFlagOnly) {
-  struct Case { uint32_t vk; int32_t CGame::*flag; };
+  struct Case {
+    uint32_t vk;
+    int32_t CGame::*flag;
+  };
   const GDKEYLIST keys = DesktopKeyList();
   const Case cases[] = {
-      {keys.vkUp, &CGame::keyUp},     {keys.vkDown, &CGame::keyDown}, {keys.vkLeft, &CGame::keyLeft},
-      {keys.vkRight, &CGame::keyRight}, {keys.vkA, &CGame::keyA},     {keys.vkB, &CGame::keyB},
-      {keys.vkC, &CGame::keyC},       {keys.vkStart, &CGame::keyStart}, {49, &CGame::key1},
-      {50, &CGame::key2},             {51, &CGame::key3},
+      {keys.vkUp, &CGame::keyUp},
+      {keys.vkDown, &CGame::keyDown},
+      {keys.vkLeft, &CGame::keyLeft},
+      {keys.vkRight, &CGame::keyRight},
+      {keys.vkA, &CGame::keyA},
+      {keys.vkB, &CGame::keyB},
+      {keys.vkC, &CGame::keyC},
+      {keys.vkStart, &CGame::keyStart},
+      {49, &CGame::key1},
+      {50, &CGame::key2},
+      {51, &CGame::key3},
   };
-  int32_t CGame::*all[] = {&CGame::keyUp, &CGame::keyDown, &CGame::keyLeft, &CGame::keyRight, &CGame::keyA,
-                           &CGame::keyB,  &CGame::keyC,    &CGame::keyStart, &CGame::keySpare, &CGame::key1,
-                           &CGame::key2,  &CGame::key3};
+  int32_t CGame::*all[] = {&CGame::keyUp,    &CGame::keyDown, &CGame::keyLeft, &CGame::keyRight,
+                           &CGame::keyA,     &CGame::keyB,    &CGame::keyC,    &CGame::keyStart,
+                           &CGame::keySpare, &CGame::key1,    &CGame::key2,    &CGame::key3};
   for (const Case& c : cases) {
     Key(WM_KEYDOWN, c.vk);
     for (auto flag : all) EXPECT_EQ(game.*flag, flag == c.flag ? 1 : 0) << "virtual key " << c.vk;
@@ -136,4 +146,4 @@ TEST_F(Input, AGameOverCutShortByTheMenuButtonStillShowsTheEndScreen) {
   EXPECT_EQ(game.state, GS_GAME_END);
 }
 
-}  // namespace
+}   // namespace

@@ -71,9 +71,9 @@ TEST(LoadOrder, WithOnlyTheIntroAndTheHourglassEveryOtherAssetFailsInTheLoadersO
   ASSERT_EQ(::chdir(folder.path.c_str()), 0);   // debug.txt goes to the current folder
 
   RegisterWindowClass(nullptr);
-  HWND window = CreateWindowExW(WS_EX_TOPMOST, WTEXT("Tidewar_CLASS"), WTEXT("Tidewar"), WS_POPUP | WS_VISIBLE,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                nullptr, nullptr);
+  HWND window =
+      CreateWindowExW(WS_EX_TOPMOST, WTEXT("Tidewar_CLASS"), WTEXT("Tidewar"), WS_POPUP | WS_VISIBLE, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(CSoundSystem::Instance()->Init("nosound"), 1);
   const int32_t result = game.Init(window);
@@ -88,4 +88,4 @@ TEST(LoadOrder, WithOnlyTheIntroAndTheHourglassEveryOtherAssetFailsInTheLoadersO
   for (size_t i = 0; i < std::min(log.size(), want.size()); ++i) EXPECT_EQ(log[i], want[i]) << "line " << i + 1;
 }
 
-}  // namespace
+}   // namespace

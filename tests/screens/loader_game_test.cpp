@@ -27,7 +27,10 @@ TEST_F(Loader, EachShipRecordGetsItsOwnPicturesAndLayoutKeys) {
 }
 
 TEST_F(Loader, ButtonsCoverOneFrameOfTheirStrip) {
-  struct Case { const char* key; CSpriteStrip CGame::*strip; };
+  struct Case {
+    const char* key;
+    CSpriteStrip CGame::*strip;
+  };
   const Case cases[] = {{"help_animation_mainbutton", &CGame::helpMenuStrip},
                         {"help_animation_switch", &CGame::helpSwitchStrip},
                         {"aniRotate", &CGame::rotateStrip},
@@ -61,4 +64,4 @@ TEST_F(Loader, AMissingSoundIsLoggedByNameAndLeavesItsSlotSilent) {
   game.samples[kSampleCount - 1].Play();   // a silent slot plays nothing, harmlessly
 }
 
-}  // namespace
+}   // namespace

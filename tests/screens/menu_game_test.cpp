@@ -31,7 +31,11 @@ Font* Menu::big = nullptr;
 Font* Menu::selected = nullptr;
 
 TEST_F(Menu, KeysSkipResumeWithoutAGameAndVisitItWithOne) {
-  struct Case { GameState resume; uint32_t vk; std::vector<int> visits; };
+  struct Case {
+    GameState resume;
+    uint32_t vk;
+    std::vector<int> visits;
+  };
   const Case cases[] = {
       {GS_MAIN_MENU, VK_DOWN, {2, 3, 0}},
       {GS_MAIN_MENU, VK_UP, {3, 2, 0}},
@@ -135,4 +139,4 @@ TEST_F(Menu, TappingPlayKeepsTheItemTheKeysLit) {
   EXPECT_GT(ItemMatch(frame, *selected, 3), 0.95);
 }
 
-}  // namespace
+}   // namespace

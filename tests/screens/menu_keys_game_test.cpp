@@ -33,15 +33,14 @@ TEST_P(MenuActionKey, LeavesForTheHighlightedItemsScreenInTheNextFrame) {
   Key(WM_KEYUP, keys.vkA);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, MenuActionKey,
-    ::testing::Values(ActionCase{"PlayWithoutAGame", 0, GS_MAIN_MENU, GS_NEW_GAME},
-                      ActionCase{"PlayDuringAPlacement", 0, GS_PLACEMENT, GS_NEW_GAME},
-                      ActionCase{"PlayDuringABattle", 0, GS_BATTLE, GS_NEW_GAME},
-                      ActionCase{"ResumeAPlacement", 1, GS_PLACEMENT, GS_PLACEMENT},
-                      ActionCase{"ResumeABattle", 1, GS_BATTLE, GS_BATTLE},
-                      ActionCase{"ExitWithoutAGame", 3, GS_MAIN_MENU, GS_QUIT},
-                      ActionCase{"ExitDuringABattle", 3, GS_BATTLE, GS_QUIT}),
-    [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Items, MenuActionKey,
+                         ::testing::Values(ActionCase{"PlayWithoutAGame", 0, GS_MAIN_MENU, GS_NEW_GAME},
+                                           ActionCase{"PlayDuringAPlacement", 0, GS_PLACEMENT, GS_NEW_GAME},
+                                           ActionCase{"PlayDuringABattle", 0, GS_BATTLE, GS_NEW_GAME},
+                                           ActionCase{"ResumeAPlacement", 1, GS_PLACEMENT, GS_PLACEMENT},
+                                           ActionCase{"ResumeABattle", 1, GS_BATTLE, GS_BATTLE},
+                                           ActionCase{"ExitWithoutAGame", 3, GS_MAIN_MENU, GS_QUIT},
+                                           ActionCase{"ExitDuringABattle", 3, GS_BATTLE, GS_QUIT}),
+                         [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}   // namespace

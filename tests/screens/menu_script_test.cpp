@@ -25,9 +25,13 @@ constexpr int LastRow(int i) { return kMenuTextY[i] + kMenuTapLastRow; }
 TEST_P(MenuTap, ChoosesByRowAndColumnAndPausesForEveryTapInsideTheColumns) {
   const Tap& t = GetParam();
   Install install;
-  const RunResult run = install.Run("until GS_MAIN_MENU 200\nframes 2\ndump before.json\n"
-                                    "down " + N(t.x) + " " + N(t.y) + "\nframes 1\ndump after.json\n"
-                                    "up " + N(t.x) + " " + N(t.y) + "\n");
+  const RunResult run = install.Run(
+      "until GS_MAIN_MENU 200\nframes 2\ndump before.json\n"
+      "down " +
+      N(t.x) + " " + N(t.y) +
+      "\nframes 1\ndump after.json\n"
+      "up " +
+      N(t.x) + " " + N(t.y) + "\n");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string before = ReadText(install.Out("before.json")), after = ReadText(install.Out("after.json"));
   EXPECT_EQ(DumpString(after, "state"), t.state);
@@ -54,13 +58,12 @@ INSTANTIATE_TEST_SUITE_P(Menu, MenuTap,
 TEST(MenuKeys, DownSkipsResumeWithoutAGameAndHelpByKeyIgnoresInputFor15Frames) {
   Install install;
   std::string script = "until GS_MAIN_MENU 200\n";
-  for (int i = 0; i < 3; ++i)
-    script += "key down down\nframes 1\nkey down up\nframes 1\ndump down" + N(i) + ".json\n";
-  for (int i = 0; i < 3; ++i)
-    script += "key up down\nframes 1\nkey up up\nframes 1\ndump up" + N(i) + ".json\n";
+  for (int i = 0; i < 3; ++i) script += "key down down\nframes 1\nkey down up\nframes 1\ndump down" + N(i) + ".json\n";
+  for (int i = 0; i < 3; ++i) script += "key up down\nframes 1\nkey up up\nframes 1\ndump up" + N(i) + ".json\n";
   // To HELP with the action key, which stays held.
-  script += "key down down\nframes 1\nkey down up\nframes 1\nkey a down\nframes 1\ndump help0.json\n"
-            "frames 15\ndump help15.json\nframes 1\ndump help16.json\nkey a up\n";
+  script +=
+      "key down down\nframes 1\nkey down up\nframes 1\nkey a down\nframes 1\ndump help0.json\n"
+      "frames 15\ndump help15.json\nframes 1\ndump help16.json\nkey a up\n";
   const RunResult run = install.Run(script);
   ASSERT_EQ(run.status, 0) << run.err;
   const int down[] = {2, 3, 0}, up[] = {3, 2, 0};
@@ -85,7 +88,7 @@ TEST(MenuKeys, HelpByTapDoesNotIgnoreInput) {
   EXPECT_EQ(DumpInt(help, "inputDelay"), 0);
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -101,7 +104,9 @@ TEST(MenuWithAGame, ResumeLightsUpTheKeysVisitItAndATapReturnsToTheGame) {
   const RunResult run = install.Run(
       "until GS_MAIN_MENU 200\nframes 2\nshot no_game.png\n"
       "down 100 150\nframes 1\nup 100 150\nuntil GS_PLACEMENT 10\nframes 20\n"
-      "down " + N(mx) + " " + N(my) + "\nframes 1\nup 0 0\nuntil GS_MAIN_MENU 60\nframes 2\nshot game.png\n"
+      "down " +
+      N(mx) + " " + N(my) +
+      "\nframes 1\nup 0 0\nuntil GS_MAIN_MENU 60\nframes 2\nshot game.png\n"
       "key down down\nframes 1\nkey down up\nframes 1\ndump selected.json\n"
       "down 100 180\nframes 1\nup 100 180\ndump resumed.json\n");
   ASSERT_EQ(run.status, 0) << run.err;
@@ -113,4 +118,4 @@ TEST(MenuWithAGame, ResumeLightsUpTheKeysVisitItAndATapReturnsToTheGame) {
   EXPECT_EQ(DumpString(ReadText(install.Out("resumed.json")), "state"), "GS_PLACEMENT");
 }
 
-}  // namespace
+}   // namespace

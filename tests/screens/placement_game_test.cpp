@@ -68,9 +68,7 @@ class Placement : public GameTest {
     ASSERT_EQ(game.ships[i].selected, 1) << "ship " << i;
   }
   int32_t Cell(int32_t col, int32_t row) const { return game.board.cells[row * n + col]; }
-  int CellsHolding(int32_t code) const {
-    return int(std::count(game.board.cells, game.board.cells + n * n, code));
-  }
+  int CellsHolding(int32_t code) const { return int(std::count(game.board.cells, game.board.cells + n * n, code)); }
   std::vector<int32_t> Cells() const { return std::vector<int32_t>(game.board.cells, game.board.cells + n * n); }
 
   int32_t n = 0;
@@ -98,7 +96,8 @@ TEST_F(Placement, ANewGameStandsTheCarrierUprightInTheMiddlePickedUpButNotInTheC
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(prefixes[i]);
     const Image strip = LoadAsset(std::string("data/") + prefixes[i] + "_ani.png");
-    const int x = SettingInt(std::string(prefixes[i]) + "_harbor_x"), y = SettingInt(std::string(prefixes[i]) + "_harbor_y");
+    const int x = SettingInt(std::string(prefixes[i]) + "_harbor_x"),
+              y = SettingInt(std::string(prefixes[i]) + "_harbor_y");
     const RECT& r = game.ships[i].tapRect;
     EXPECT_EQ(r.left, x);
     EXPECT_EQ(r.top, y);
@@ -150,8 +149,8 @@ TEST_F(Placement, AHarbourShipIsPickedByATapInsideItsRectangleOnly) {
 // anchor kept low enough for the ship to stay on the playground.
 struct DragStep {
   const char* what;
-  int32_t col, row;       // the cell the stylus moves into
-  int32_t dx, dy;         // offset of the point from the cell's top left corner; -1: the middle
+  int32_t col, row;   // the cell the stylus moves into
+  int32_t dx, dy;     // offset of the point from the cell's top left corner; -1: the middle
   int32_t wantCol, wantRow;
 };
 
@@ -385,4 +384,4 @@ TEST_F(Placement, OnceTheFleetIsCompleteMenuSlidesOutThenNextSlidesInOnePixelAFr
   EXPECT_EQ(game.state, GS_PLACEMENT) << "sliding in is not a tap";
 }
 
-}  // namespace
+}   // namespace

@@ -15,8 +15,8 @@ class Splash : public GameTest {
 TEST_F(Splash, IgnoresEveryKeyAndEndsOnlyWithItsTimeOrATap) {
   GDKEYLIST keys = {};
   game.display.GetKeyList(&keys);
-  const uint32_t presses[] = {keys.vkUp, keys.vkDown, keys.vkLeft, keys.vkRight, keys.vkA, keys.vkB,
-                              keys.vkC,  keys.vkStart, 49,        50,          51,       'Q'};
+  const uint32_t presses[] = {keys.vkUp, keys.vkDown,  keys.vkLeft, keys.vkRight, keys.vkA, keys.vkB,
+                              keys.vkC,  keys.vkStart, 49,          50,           51,       'Q'};
   game.state = game.resumeState = GS_SETUP;
   game.countdown = 120;
   int frames = 0;
@@ -78,13 +78,14 @@ TEST_P(SecondStartUp, IsRefusedWithItsOwnCodeAndChangesNothing) {
   EXPECT_EQ(ReadText("debug.txt"), log) << "nothing was loaded again";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, SecondStartUp,
-    ::testing::Values(SecondStart{"MainMenu", GS_MAIN_MENU}, SecondStart{"Help", GS_HELP},
-                      SecondStart{"NewGame", GS_NEW_GAME}, SecondStart{"Placement", GS_PLACEMENT},
-                      SecondStart{"Battle", GS_BATTLE}, SecondStart{"GameEnd", GS_GAME_END},
-                      SecondStart{"Quit", GS_QUIT}),
-    [](const ::testing::TestParamInfo<SecondStart>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, SecondStartUp,
+                         ::testing::Values(SecondStart{"MainMenu", GS_MAIN_MENU}, SecondStart{"Help", GS_HELP},
+                                           SecondStart{"NewGame", GS_NEW_GAME}, SecondStart{"Placement", GS_PLACEMENT},
+                                           SecondStart{"Battle", GS_BATTLE}, SecondStart{"GameEnd", GS_GAME_END},
+                                           SecondStart{"Quit", GS_QUIT}),
+                         [](const ::testing::TestParamInfo<SecondStart>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // How long one frame lasts on the headless clock, whose time moves only when the game sleeps: a frame
 // whose own work takes no time ends exactly when the pace says, one that pauses longer is not made
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct PaceCase {
   const char* name;
   GameState state;
-  bool menuTap;        // a tap on PLAY: the menu shows the lit item for 500 ms within the frame
+  bool menuTap;   // a tap on PLAY: the menu shows the lit item for 500 ms within the frame
   uint32_t lastsMs;
 };
 
@@ -121,12 +122,12 @@ TEST_P(FramePace, AFrameEndsAt33MsUnlessItsWorkTakesLonger) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, FramePace,
-    ::testing::Values(PaceCase{"StateWithoutAScreen", GameState(0x123456), false, 33},
-                      PaceCase{"MainMenu", GS_MAIN_MENU, false, 33}, PaceCase{"HelpPage", GS_HELP, false, 33},
-                      PaceCase{"Splash", GS_SETUP, false, 33},
-                      PaceCase{"MenuTapPausingFor500Ms", GS_MAIN_MENU, true, 500}),
-    [](const ::testing::TestParamInfo<PaceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, FramePace,
+                         ::testing::Values(PaceCase{"StateWithoutAScreen", GameState(0x123456), false, 33},
+                                           PaceCase{"MainMenu", GS_MAIN_MENU, false, 33},
+                                           PaceCase{"HelpPage", GS_HELP, false, 33},
+                                           PaceCase{"Splash", GS_SETUP, false, 33},
+                                           PaceCase{"MenuTapPausingFor500Ms", GS_MAIN_MENU, true, 500}),
+                         [](const ::testing::TestParamInfo<PaceCase>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}   // namespace

@@ -10,8 +10,7 @@
 
 namespace {
 
-const std::vector<std::string> kCleanLog = {"loading samples", "loading samples DONE", "play fx_main",
-                                            "Ended setup"};
+const std::vector<std::string> kCleanLog = {"loading samples", "loading samples DONE", "play fx_main", "Ended setup"};
 
 TEST(Startup, LogsItsStepsInOrderAndShowsTheIntroWithTheHourglass) {
   Install install;
@@ -28,8 +27,8 @@ TEST(Startup, LogsItsStepsInOrderAndShowsTheIntroWithTheHourglass) {
   long outsideDiffers = 0, insideDiffers = 0;
   for (int y = 0; y < frame.height; ++y)
     for (int x = 0; x < frame.width; ++x) {
-      const bool inside = x >= kHourglassRect.left && x < kHourglassRect.right && y >= kHourglassRect.top &&
-                          y < kHourglassRect.bottom;
+      const bool inside =
+          x >= kHourglassRect.left && x < kHourglassRect.right && y >= kHourglassRect.top && y < kHourglassRect.bottom;
       const bool differs = frame.At(x, y) != intro.At(x, y);
       (inside ? insideDiffers : outsideDiffers) += differs;
     }
@@ -66,31 +65,31 @@ const std::vector<std::string> kLoadedUpTo(const std::vector<std::string>& error
 
 INSTANTIATE_TEST_SUITE_P(
     Startup, StartupFailure,
-    ::testing::Values(
-        Failure{"settings", {"data/Tidewar.ini"}, {"0x300001", "Tidewar.ini", "settings"}, {}},
-        Failure{"intro",
-                {"data/introscreen.png"},
-                {"0x300002", "data\\introscreen.png"},
-                {"Error loading FILE:", "data\\introscreen.png"}},
-        Failure{"hourglass",
-                {"data/hourglas.png"},
-                {"0x300002", "data\\hourglas.png"},
-                {"Error loading FILE:", "data\\hourglas.png"}},
-        // No screen shows this picture, yet start-up needs it.
-        Failure{"ship_radar",
-                {"data/ship_radar.png"},
-                {"1 load failure: data\\ship_radar.png"},
-                kLoadedUpTo({"Error loading FILE:", "data\\ship_radar.png"})},
-        // A font without its image counts once: there is nothing to cut glyphs from.
-        Failure{"small_font",
-                {"data/font_small.png"},
-                {"1 load failure: data\\font_small.png"},
-                kLoadedUpTo({"Error loading FILE:", "data\\font_small.png"})},
-        // Loading goes on to the end and counts both.
-        Failure{"two_images",
-                {"data/radar.png", "data/dot_hit.png"},
-                {"2 load failures: data\\radar.png, data\\dot_hit.png"},
-                kLoadedUpTo({"Error loading FILE:", "data\\radar.png", "Error loading FILE:", "data\\dot_hit.png"})}),
+    ::testing::Values(Failure{"settings", {"data/Tidewar.ini"}, {"0x300001", "Tidewar.ini", "settings"}, {}},
+                      Failure{"intro",
+                              {"data/introscreen.png"},
+                              {"0x300002", "data\\introscreen.png"},
+                              {"Error loading FILE:", "data\\introscreen.png"}},
+                      Failure{"hourglass",
+                              {"data/hourglas.png"},
+                              {"0x300002", "data\\hourglas.png"},
+                              {"Error loading FILE:", "data\\hourglas.png"}},
+                      // No screen shows this picture, yet start-up needs it.
+                      Failure{"ship_radar",
+                              {"data/ship_radar.png"},
+                              {"1 load failure: data\\ship_radar.png"},
+                              kLoadedUpTo({"Error loading FILE:", "data\\ship_radar.png"})},
+                      // A font without its image counts once: there is nothing to cut glyphs from.
+                      Failure{"small_font",
+                              {"data/font_small.png"},
+                              {"1 load failure: data\\font_small.png"},
+                              kLoadedUpTo({"Error loading FILE:", "data\\font_small.png"})},
+                      // Loading goes on to the end and counts both.
+                      Failure{"two_images",
+                              {"data/radar.png", "data/dot_hit.png"},
+                              {"2 load failures: data\\radar.png, data\\dot_hit.png"},
+                              kLoadedUpTo({"Error loading FILE:", "data\\radar.png",
+                                           "Error loading FILE:", "data\\dot_hit.png"})}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
 TEST(Startup, AMissingSoundEffectLeavesTheGameRunning) {
@@ -126,7 +125,8 @@ TEST(Splash, Lasts121FramesAndDrawsNothingOverTheLoadingScreen) {
 
 TEST(Splash, EndsAtTheFirstTap) {
   Install install;
-  const RunResult run = install.Run("frames 3\ndown 10 10\nframes 1\nup 10 10\nexpect-state GS_MAIN_MENU\ndump s.json\n");
+  const RunResult run =
+      install.Run("frames 3\ndown 10 10\nframes 1\nup 10 10\nexpect-state GS_MAIN_MENU\ndump s.json\n");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string dump = ReadText(install.Out("s.json"));
   EXPECT_EQ(DumpString(dump, "resumeState"), "GS_MAIN_MENU");
@@ -165,9 +165,10 @@ TEST(Startup, AMenuAnimationWithoutAFrameCountIsLeftOut) {
   const RunResult run = install.Run(
       "until GS_MAIN_MENU 200\n"
       "down 100 210\nframes 1\nup 100 210\nuntil GS_HELP 5\nframes 2\n"
-      "down " + std::to_string(x) + " " + std::to_string(y) + "\nframes 1\nup 0 0\nuntil GS_MAIN_MENU 30\n");
+      "down " +
+      std::to_string(x) + " " + std::to_string(y) + "\nframes 1\nup 0 0\nuntil GS_MAIN_MENU 30\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "GS_MAIN_MENU\n") << "the help screen's menu button leads back";
 }
 
-}  // namespace
+}   // namespace

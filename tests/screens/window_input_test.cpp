@@ -33,17 +33,18 @@ TEST_P(WindowStylus, NegativeCoordinatesArriveIntact) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, WindowStylus,
-    ::testing::Values(StylusMessage{"MoveLeftOfTheScreen", WM_MOUSEMOVE, -5, 100},
-                      StylusMessage{"MoveAboveTheScreen", WM_MOUSEMOVE, 100, -7},
-                      StylusMessage{"MoveBeyondBothEdges", WM_MOUSEMOVE, -1, -1},
-                      StylusMessage{"MoveToTheFurthestPoints", WM_MOUSEMOVE, -32768, 32767},
-                      StylusMessage{"DownLeftOfTheScreen", WM_LBUTTONDOWN, -40, 200},
-                      StylusMessage{"DownAboveTheScreen", WM_LBUTTONDOWN, 30, -300},
-                      StylusMessage{"UpLeftOfAndAboveTheScreen", WM_LBUTTONUP, -2, -3},
-                      StylusMessage{"UpAtTheFurthestPoints", WM_LBUTTONUP, 32767, -32768}),
-    [](const ::testing::TestParamInfo<StylusMessage>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Messages, WindowStylus,
+                         ::testing::Values(StylusMessage{"MoveLeftOfTheScreen", WM_MOUSEMOVE, -5, 100},
+                                           StylusMessage{"MoveAboveTheScreen", WM_MOUSEMOVE, 100, -7},
+                                           StylusMessage{"MoveBeyondBothEdges", WM_MOUSEMOVE, -1, -1},
+                                           StylusMessage{"MoveToTheFurthestPoints", WM_MOUSEMOVE, -32768, 32767},
+                                           StylusMessage{"DownLeftOfTheScreen", WM_LBUTTONDOWN, -40, 200},
+                                           StylusMessage{"DownAboveTheScreen", WM_LBUTTONDOWN, 30, -300},
+                                           StylusMessage{"UpLeftOfAndAboveTheScreen", WM_LBUTTONUP, -2, -3},
+                                           StylusMessage{"UpAtTheFurthestPoints", WM_LBUTTONUP, 32767, -32768}),
+                         [](const ::testing::TestParamInfo<StylusMessage>& info) {
+                           return std::string(info.param.name);
+                         });
 
 struct KeyState {
   const char* name;
@@ -61,9 +62,9 @@ class WindowKeyRelease : public GameTest, public ::testing::WithParamInterface<K
   }
 };
 
-int32_t CGame::*const kHeldKeys[12] = {&CGame::keyUp, &CGame::keyDown, &CGame::keyLeft,  &CGame::keyRight,
-                                       &CGame::keyA,  &CGame::keyB,    &CGame::keyC,     &CGame::keyStart,
-                                       &CGame::keySpare, &CGame::key1, &CGame::key2,     &CGame::key3};
+int32_t CGame::*const kHeldKeys[12] = {&CGame::keyUp,    &CGame::keyDown, &CGame::keyLeft, &CGame::keyRight,
+                                       &CGame::keyA,     &CGame::keyB,    &CGame::keyC,    &CGame::keyStart,
+                                       &CGame::keySpare, &CGame::key1,    &CGame::key2,    &CGame::key3};
 
 // Releases a key through the window procedure while every key flag is set.
 void ReleaseWithEveryKeyHeld(HWND window, GameState state, int32_t opponentTurn) {
@@ -84,16 +85,16 @@ TEST_P(WindowKeyRelease, ClearsEveryHeldKeyAndIsRecorded) {
   EXPECT_EQ(game.state, c.state);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, WindowKeyRelease,
-    ::testing::Values(KeyState{"Splash", GS_SETUP, 0}, KeyState{"MainMenu", GS_MAIN_MENU, 0},
-                      KeyState{"MainMenuAfterALostGame", GS_MAIN_MENU, 1}, KeyState{"Help", GS_HELP, 0},
-                      KeyState{"NewGame", GS_NEW_GAME, 0}, KeyState{"Placement", GS_PLACEMENT, 0},
-                      KeyState{"PlacementWithTheComputersTurnLeftOver", GS_PLACEMENT, 1},
-                      KeyState{"BattleOnThePlayersTurn", GS_BATTLE, 0},
-                      KeyState{"Congratulations", GS_GAME_END, 0}, KeyState{"GameOver", GS_GAME_END, 1},
-                      KeyState{"Quit", GS_QUIT, 0}),
-    [](const ::testing::TestParamInfo<KeyState>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, WindowKeyRelease,
+                         ::testing::Values(KeyState{"Splash", GS_SETUP, 0}, KeyState{"MainMenu", GS_MAIN_MENU, 0},
+                                           KeyState{"MainMenuAfterALostGame", GS_MAIN_MENU, 1},
+                                           KeyState{"Help", GS_HELP, 0}, KeyState{"NewGame", GS_NEW_GAME, 0},
+                                           KeyState{"Placement", GS_PLACEMENT, 0},
+                                           KeyState{"PlacementWithTheComputersTurnLeftOver", GS_PLACEMENT, 1},
+                                           KeyState{"BattleOnThePlayersTurn", GS_BATTLE, 0},
+                                           KeyState{"Congratulations", GS_GAME_END, 0},
+                                           KeyState{"GameOver", GS_GAME_END, 1}, KeyState{"Quit", GS_QUIT, 0}),
+                         [](const ::testing::TestParamInfo<KeyState>& info) { return std::string(info.param.name); });
 
 // The battle on the computer's turn: a key release still clears the held keys (a key held into the
 // computer's turn must not stay held after it), while a key press is ignored as before.
@@ -113,4 +114,4 @@ TEST_F(ComputersTurn, AKeyReleaseClearsEveryHeldKeyAndAPressIsStillIgnored) {
   game.opponentTurn = 0;
 }
 
-}  // namespace
+}   // namespace

@@ -129,4 +129,4 @@ TEST(GamepadGame, PlacesTheFleetAndFiresWithTheGamepadAlone) {
   game.Shutdown();
 }
 
-}  // namespace
+}   // namespace

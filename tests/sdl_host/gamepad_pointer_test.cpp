@@ -114,7 +114,12 @@ TEST(GamepadPointer, ALongStallDoesNotMakeItJump) {
 }
 
 TEST(GamepadPointer, TheTriggerHoldsTheStylusWithSomeDistanceBetweenPressAndRelease) {
-  struct Step { const char* what; int trigger; bool shoulder; bool held; };
+  struct Step {
+    const char* what;
+    int trigger;
+    bool shoulder;
+    bool held;
+  };
   const Step steps[] = {
       {"resting", 0, false, false},
       {"half way", 12000, false, false},
@@ -151,4 +156,4 @@ TEST(GamepadPointer, ShowsWhileTheGamepadDrivesItAndHidesAfterThreeSecondsOrForT
   EXPECT_FALSE(p.Visible(5001));
 }
 
-}  // namespace
+}   // namespace

@@ -73,12 +73,11 @@ TEST_P(NoDisplay, EndsTheStartUpWithOneLineUnlessAskedFor) {
   EXPECT_FALSE(fs::exists(folder + "/debug.txt")) << "nothing was loaded";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SdlHost, NoDisplay,
-    ::testing::Values(Case{"no_DISPLAY", {}, true}, Case{"stale_DISPLAY", {"DISPLAY=:987"}, true},
-                      // SDL itself fails here, and says why; that is still one line.
-                      Case{"x11_asked_for_without_DISPLAY", {"SDL_VIDEODRIVER=x11"}, true},
-                      Case{"offscreen_asked_for", {"SDL_VIDEODRIVER=offscreen"}, false}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SdlHost, NoDisplay,
+                         ::testing::Values(Case{"no_DISPLAY", {}, true}, Case{"stale_DISPLAY", {"DISPLAY=:987"}, true},
+                                           // SDL itself fails here, and says why; that is still one line.
+                                           Case{"x11_asked_for_without_DISPLAY", {"SDL_VIDEODRIVER=x11"}, true},
+                                           Case{"offscreen_asked_for", {"SDL_VIDEODRIVER=offscreen"}, false}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}   // namespace

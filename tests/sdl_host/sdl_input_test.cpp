@@ -188,11 +188,22 @@ bool Has(const std::vector<MSG>& all, UINT message) {
 }
 
 TEST_F(SdlInput, KeysBecomeTheHardwareKeysVirtualCodes) {
-  struct Case { SDL_Keycode key; UINT vk; } cases[] = {
-      {SDLK_UP, VK_UP}, {SDLK_DOWN, VK_DOWN}, {SDLK_LEFT, VK_LEFT}, {SDLK_RIGHT, VK_RIGHT},
-      {SDLK_RETURN, VK_RETURN}, {SDLK_SPACE, VK_RETURN}, {SDLK_KP_ENTER, VK_RETURN},
-      {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_BACKSPACE, VK_ESCAPE}, {SDLK_TAB, VK_TAB}, {SDLK_p, 'P'},
-      {SDLK_1, '1'}, {SDLK_3, '3'}};
+  struct Case {
+    SDL_Keycode key;
+    UINT vk;
+  } cases[] = {{SDLK_UP, VK_UP},
+               {SDLK_DOWN, VK_DOWN},
+               {SDLK_LEFT, VK_LEFT},
+               {SDLK_RIGHT, VK_RIGHT},
+               {SDLK_RETURN, VK_RETURN},
+               {SDLK_SPACE, VK_RETURN},
+               {SDLK_KP_ENTER, VK_RETURN},
+               {SDLK_ESCAPE, VK_ESCAPE},
+               {SDLK_BACKSPACE, VK_ESCAPE},
+               {SDLK_TAB, VK_TAB},
+               {SDLK_p, 'P'},
+               {SDLK_1, '1'},
+               {SDLK_3, '3'}};
   for (const Case& c : cases) {
     Key(c.key, true);
     auto got = Drain(2);
@@ -250,10 +261,12 @@ TEST_F(SdlInput, TheMouseIsTheStylusInLogicalCoordinates) {
 TEST_F(SdlInput, GameControllerButtonsAreTheKeysAndTheStickMovesThePointerWithoutKeys) {
   VirtualPad pad(PadFrame);
   ASSERT_TRUE(pad.Ready()) << SDL_GetError();
-  struct Case { int button; UINT vk; } cases[] = {
-      {SDL_CONTROLLER_BUTTON_A, VK_RETURN}, {SDL_CONTROLLER_BUTTON_B, VK_ESCAPE},
-      {SDL_CONTROLLER_BUTTON_X, VK_TAB}, {SDL_CONTROLLER_BUTTON_START, 'P'},
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, VK_UP}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT, VK_LEFT}};
+  struct Case {
+    int button;
+    UINT vk;
+  } cases[] = {{SDL_CONTROLLER_BUTTON_A, VK_RETURN},   {SDL_CONTROLLER_BUTTON_B, VK_ESCAPE},
+               {SDL_CONTROLLER_BUTTON_X, VK_TAB},      {SDL_CONTROLLER_BUTTON_START, 'P'},
+               {SDL_CONTROLLER_BUTTON_DPAD_UP, VK_UP}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT, VK_LEFT}};
   for (const Case& c : cases) {
     pad.Button(c.button, true);
     auto down = Drain(2);
@@ -316,8 +329,8 @@ void ExpectAtPointer(const MSG& m, UINT message, const GamepadPointerProbe& p, c
 // The trigger is the stylus at the pointer, at any scale and with black borders around the frame.
 struct PadWindowCase {
   const char* name;
-  int w, h;          // the window's size; 0: full screen
-  int factor;        // the scale the frame is shown at
+  int w, h;     // the window's size; 0: full screen
+  int factor;   // the scale the frame is shown at
   bool borders;
 };
 
@@ -347,15 +360,15 @@ TEST_P(SdlPadStylus, TriggerPressMoveAndReleaseAreTheStylusAtThePointer) {
   // Pressed: the stylus down at the pointer.
   const GamepadPointerProbe at = ProbeGamepadPointer();
   pad.Trigger(true);
-  std::vector<MSG> down = StylusMessages(RunUntil([](const std::vector<MSG>& all) { return Has(all, WM_LBUTTONDOWN); }));
+  std::vector<MSG> down =
+      StylusMessages(RunUntil([](const std::vector<MSG>& all) { return Has(all, WM_LBUTTONDOWN); }));
   ASSERT_EQ(down.size(), 1u);
   ExpectAtPointer(down[0], WM_LBUTTONDOWN, at, layout);
 
   // Moved while held: a drag, each move at the pointer's pixel of the moment, the last where it stops.
   pad.Stick(-32768, -16000);
-  std::vector<MSG> drag = StylusMessages(RunUntil([&](const std::vector<MSG>&) {
-    return ProbeGamepadPointer().x <= at.x - 15;
-  }));
+  std::vector<MSG> drag =
+      StylusMessages(RunUntil([&](const std::vector<MSG>&) { return ProbeGamepadPointer().x <= at.x - 15; }));
   pad.Stick(0, 0);
   const std::vector<MSG> rest = StylusMessages(Settle());
   drag.insert(drag.end(), rest.begin(), rest.end());
@@ -433,7 +446,8 @@ TEST_F(SdlInput, APressWithTheStickPushedIsSeenByAFrameBeforeAnyMove) {
   EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "message " << msg.message << " before the frame";
   ASSERT_GE(ProbeGamepadPointer().x, x + 3) << "the pointer stopped";
   // After the frame the move comes, and the pointer's way on with it.
-  const std::vector<MSG> after = StylusMessages(RunUntil([](const std::vector<MSG>& all) { return Has(all, WM_MOUSEMOVE); }));
+  const std::vector<MSG> after =
+      StylusMessages(RunUntil([](const std::vector<MSG>& all) { return Has(all, WM_MOUSEMOVE); }));
   ASSERT_FALSE(after.empty());
   EXPECT_EQ(after[0].message, UINT(WM_MOUSEMOVE));
   EXPECT_GE(LogicalPoint(after[0]).x, x + 3);
@@ -450,7 +464,8 @@ TEST_F(SdlInput, UnpluggingThePadWithTheTriggerHeldLiftsTheStylus) {
   ASSERT_TRUE(Has(RunUntil([](const std::vector<MSG>& all) { return Has(all, WM_LBUTTONDOWN); }), WM_LBUTTONDOWN));
   pad.Stick(-32768, 0);
   pad.Unplug();
-  const std::vector<MSG> after = StylusMessages(RunUntil([](const std::vector<MSG>& all) { return Has(all, WM_LBUTTONUP); }));
+  const std::vector<MSG> after =
+      StylusMessages(RunUntil([](const std::vector<MSG>& all) { return Has(all, WM_LBUTTONUP); }));
   ASSERT_FALSE(after.empty());
   EXPECT_EQ(after.back().message, UINT(WM_LBUTTONUP));
   EXPECT_FALSE(ProbeGamepadPointer().stylusDown);
@@ -489,7 +504,8 @@ TEST_F(SdlInput, ThePointerIsDrawnOverTheWindowNeverIntoTheFrame) {
   auto all = [&](int x, int y, int w, int h, uint32_t colour) {
     int wrong = 0;
     for (int dy = f.y + y * 3; dy < std::min(surface->h, f.y + (y + h) * 3); ++dy)
-      for (int dx = f.x + x * 3; dx < std::min(surface->w, f.x + (x + w) * 3); ++dx) wrong += PixelAt(surface, dx, dy) != colour;
+      for (int dx = f.x + x * 3; dx < std::min(surface->w, f.x + (x + w) * 3); ++dx)
+        wrong += PixelAt(surface, dx, dy) != colour;
     return wrong;
   };
   ASSERT_FALSE(ProbeGamepadPointer().visible);
@@ -614,14 +630,12 @@ TEST_P(SdlWindowSize, ShowsTheFrameOnlyWhereItFits) {
   EXPECT_EQ(PixelAt(surface, 0, 0), colour);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SdlWindowSize,
-                         ::testing::Values(WindowSizeCase{"OnePixel", 1, 1, false},
-                                           WindowSizeCase{"OneColumnShort", 239, 320, false},
-                                           WindowSizeCase{"OneRowShort", 240, 319, false},
-                                           WindowSizeCase{"WideButShort", 2000, 100, false},
-                                           WindowSizeCase{"ExactlyOneFrame", 240, 320, true},
-                                           WindowSizeCase{"Normal", 500, 700, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SdlWindowSize,
+    ::testing::Values(WindowSizeCase{"OnePixel", 1, 1, false}, WindowSizeCase{"OneColumnShort", 239, 320, false},
+                      WindowSizeCase{"OneRowShort", 240, 319, false}, WindowSizeCase{"WideButShort", 2000, 100, false},
+                      WindowSizeCase{"ExactlyOneFrame", 240, 320, true}, WindowSizeCase{"Normal", 500, 700, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The window opens at the scale asked for, by the environment or by the game's settings (the
 // environment wins), but never larger than the usable desktop, where its title bar would be off screen.
@@ -659,11 +673,11 @@ TEST_F(SdlInput, OpensAtTheScaleAskedForButNoLargerThanTheUsableDesktop) {
       EXPECT_EQ(w, kLogicalW * c.scale);
     } else {
       // The largest that fits: one more would not.
-      EXPECT_TRUE(w + kLogicalW > usable.w || h + kLogicalH > usable.h) << w << " x " << h << " in "
-                                                                       << usable.w << " x " << usable.h;
+      EXPECT_TRUE(w + kLogicalW > usable.w || h + kLogicalH > usable.h)
+          << w << " x " << h << " in " << usable.w << " x " << usable.h;
     }
   }
   Host().CloseScreen();   // TearDown opens it again at the usual scale
 }
 
-}  // namespace
+}   // namespace

@@ -59,7 +59,9 @@ bool VirtualPad::RunUntil(const std::function<bool()>& done, double seconds) {
 }
 
 bool VirtualPad::SteerTo(int x, int y, int tolerance, double seconds) {
-  auto near = [&](const GamepadPointerProbe& p) { return std::abs(p.x - x) <= tolerance && std::abs(p.y - y) <= tolerance; };
+  auto near = [&](const GamepadPointerProbe& p) {
+    return std::abs(p.x - x) <= tolerance && std::abs(p.y - y) <= tolerance;
+  };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   for (;;) {
     const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
@@ -71,9 +73,9 @@ bool VirtualPad::SteerTo(int x, int y, int tolerance, double seconds) {
           // The speed that would close the distance in a tenth of a second, at most full speed; the push
           // that gives it, by the pointer's squared response beyond the dead zone.
           const double speed = std::min(CGamepadPointer::kFullSpeed, distance / 100.0);
-          const double push = std::min(32767.0, CGamepadPointer::kDeadZone + 1 +
-                                                    std::sqrt(speed / CGamepadPointer::kFullSpeed) *
-                                                        (32767.0 - CGamepadPointer::kDeadZone));
+          const double push = std::min(
+              32767.0, CGamepadPointer::kDeadZone + 1 +
+                           std::sqrt(speed / CGamepadPointer::kFullSpeed) * (32767.0 - CGamepadPointer::kDeadZone));
           Stick(int(std::lround(push * ex / distance)), int(std::lround(push * ey / distance)));
           return false;
         },

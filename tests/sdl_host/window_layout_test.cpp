@@ -40,26 +40,27 @@ TEST_P(WindowLayoutRoundTrip, EveryLogicalPixelComesBackFromItsWindowPoint) {
   EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, WindowLayoutRoundTrip,
-    ::testing::Values(LayoutCase{"Scale1", {1, 0, 0, 1.0, 1.0}}, LayoutCase{"Scale2", {2, 0, 0, 1.0, 1.0}},
-                      LayoutCase{"Scale3", {3, 0, 0, 1.0, 1.0}},
-                      // A full screen of 1920 x 1080: x3, black left and right.
-                      LayoutCase{"FullScreenWithBorders", {3, 600, 60, 1.0, 1.0}},
-                      LayoutCase{"OddBorders", {2, 111, 31, 1.0, 1.0}},
-                      // HiDPI: the window's coordinates are coarser than its drawable pixels.
-                      LayoutCase{"HiDpi2AtScale2", {2, 0, 0, 2.0, 2.0}},
-                      LayoutCase{"HiDpi2AtScale4WithBorders", {4, 37, 13, 2.0, 2.0}},
-                      LayoutCase{"HiDpi1Point5AtScale2", {2, 1, 0, 1.5, 1.5}},
-                      LayoutCase{"HiDpi1Point75AtScale2", {2, 0, 3, 1.75, 1.75}},
-                      LayoutCase{"HiDpi1Point25AtScale3WithBorders", {3, 45, 7, 1.25, 1.25}}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, WindowLayoutRoundTrip,
+                         ::testing::Values(LayoutCase{"Scale1", {1, 0, 0, 1.0, 1.0}},
+                                           LayoutCase{"Scale2", {2, 0, 0, 1.0, 1.0}},
+                                           LayoutCase{"Scale3", {3, 0, 0, 1.0, 1.0}},
+                                           // A full screen of 1920 x 1080: x3, black left and right.
+                                           LayoutCase{"FullScreenWithBorders", {3, 600, 60, 1.0, 1.0}},
+                                           LayoutCase{"OddBorders", {2, 111, 31, 1.0, 1.0}},
+                                           // HiDPI: the window's coordinates are coarser than its drawable pixels.
+                                           LayoutCase{"HiDpi2AtScale2", {2, 0, 0, 2.0, 2.0}},
+                                           LayoutCase{"HiDpi2AtScale4WithBorders", {4, 37, 13, 2.0, 2.0}},
+                                           LayoutCase{"HiDpi1Point5AtScale2", {2, 1, 0, 1.5, 1.5}},
+                                           LayoutCase{"HiDpi1Point75AtScale2", {2, 0, 3, 1.75, 1.75}},
+                                           LayoutCase{"HiDpi1Point25AtScale3WithBorders", {3, 45, 7, 1.25, 1.25}}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 TEST(WindowLayout, AClickLeftOfOrAboveTheFrameIsNegative) {
   const CWindowLayout layout = {3, 600, 60, 1.0, 1.0};
-  struct Case { int32_t x, y, lx, ly; } cases[] = {
-      {600, 60, 0, 0}, {602, 62, 0, 0}, {603, 63, 1, 1}, {599, 59, -1, -1}, {597, 57, -1, -1}, {596, 56, -2, -2},
-      {0, 0, -200, -20}, {600 + 720, 60 + 960, 240, 320}};
+  struct Case {
+    int32_t x, y, lx, ly;
+  } cases[] = {{600, 60, 0, 0},   {602, 62, 0, 0},   {603, 63, 1, 1},   {599, 59, -1, -1},
+               {597, 57, -1, -1}, {596, 56, -2, -2}, {0, 0, -200, -20}, {600 + 720, 60 + 960, 240, 320}};
   for (const Case& c : cases) {
     int32_t x = c.x, y = c.y;
     layout.ToLogical(x, y);
@@ -68,4 +69,4 @@ TEST(WindowLayout, AClickLeftOfOrAboveTheFrameIsNegative) {
   }
 }
 
-}  // namespace
+}   // namespace

@@ -52,9 +52,9 @@ TEST_F(FrameLoop, QuitStateNeitherWaitsNorCountsNorFlips) {
 TEST_F(FrameLoop, ActivationHidesTheTaskBarAndDeactivationGivesItBack) {
   static uint16_t registered = RegisterWindowClass(nullptr);
   (void)registered;
-  static HWND window = CreateWindowExW(WS_EX_TOPMOST, WTEXT("Tidewar_CLASS"), WTEXT("Tidewar"),
-                                       WS_POPUP | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                       CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+  static HWND window =
+      CreateWindowExW(WS_EX_TOPMOST, WTEXT("Tidewar_CLASS"), WTEXT("Tidewar"), WS_POPUP | WS_VISIBLE, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   ASSERT_NE(FindWindowW(WTEXT("HHTaskbar"), nullptr), nullptr);
 
@@ -92,7 +92,13 @@ TEST_F(FrameLoop, ActivationHidesTheTaskBarAndDeactivationGivesItBack) {
 
 TEST(Threads, SuspendedThreadRunsOnlyAfterResume) {
   static std::atomic<int> ran{0};
-  HANDLE t = CreateThread(nullptr, 0, [](void*) -> DWORD { ran = 1; return 7; }, nullptr, CREATE_SUSPENDED, nullptr);
+  HANDLE t = CreateThread(
+      nullptr, 0,
+      [](void*) -> DWORD {
+        ran = 1;
+        return 7;
+      },
+      nullptr, CREATE_SUSPENDED, nullptr);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(WaitForSingleObject(t, 50), DWORD(WAIT_TIMEOUT));
   EXPECT_EQ(ran.load(), 0);
@@ -115,4 +121,4 @@ TEST(ModuleName, ReportedWithBackslashesAndTruncatedSafely) {
   EXPECT_EQ(tiny[3], 0);
 }
 
-}  // namespace
+}   // namespace

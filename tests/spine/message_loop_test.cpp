@@ -11,9 +11,9 @@ namespace {
 
 TEST(MessageLoop, PendingMessagesAreHandledBeforeTheNextFrameAndQuitStateEndsTheLoop) {
   RegisterWindowClass(nullptr);
-  HWND window = CreateWindowExW(WS_EX_TOPMOST, WTEXT("Tidewar_CLASS"), WTEXT("Tidewar"), WS_POPUP | WS_VISIBLE,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                nullptr, nullptr);
+  HWND window =
+      CreateWindowExW(WS_EX_TOPMOST, WTEXT("Tidewar_CLASS"), WTEXT("Tidewar"), WS_POPUP | WS_VISIBLE, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   if (!game.display.gapiDisplay->IsOpen()) {
     ASSERT_EQ(game.display.gapiDisplay->OpenDisplay(0, nullptr, 240, 320, 0, 0, 0, 0), 0);
@@ -52,4 +52,4 @@ TEST(MessageLoop, PendingMessagesAreHandledBeforeTheNextFrameAndQuitStateEndsThe
   EXPECT_EQ(WaitForSingleObject(game.audioThread, 0), DWORD(WAIT_OBJECT_0));
 }
 
-}  // namespace
+}   // namespace

@@ -61,4 +61,4 @@ TEST_F(DebugLog, DropsTheLineWhenTheFileCannotBeOpened) {
   EXPECT_TRUE(std::filesystem::is_directory(folder + "/debug.txt"));
 }
 
-}  // namespace
+}   // namespace

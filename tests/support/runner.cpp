@@ -38,7 +38,7 @@ void LinkFolder(const std::string& from, const std::string& to, const std::strin
   }
 }
 
-}  // namespace
+}   // namespace
 
 RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& options) {
   RunResult result;
@@ -164,7 +164,7 @@ size_t ValueAt(const std::string& json, const std::string& key, size_t from) {
   return at == std::string::npos ? at : at + key.size() + 3;
 }
 
-}  // namespace
+}   // namespace
 
 int64_t DumpInt(const std::string& json, const std::string& key, size_t from) {
   const size_t at = ValueAt(json, key, from);

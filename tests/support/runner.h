@@ -9,19 +9,19 @@
 #include "tests/support/temp_folder.h"
 
 struct RunResult {
-  int status = -1;          // exit status; -1 when the program did not exit by itself
-  int signal = 0;           // the signal that ended it, if one did
-  bool timedOut = false;    // killed at its deadline
-  std::string out, err;     // what it wrote to the files named in RunOptions
-  std::string debugLog;     // debug.txt, which the game writes in its folder (RunnerInstall::Run)
+  int status = -1;         // exit status; -1 when the program did not exit by itself
+  int signal = 0;          // the signal that ended it, if one did
+  bool timedOut = false;   // killed at its deadline
+  std::string out, err;    // what it wrote to the files named in RunOptions
+  std::string debugLog;    // debug.txt, which the game writes in its folder (RunnerInstall::Run)
 };
 
 struct RunOptions {
-  std::string folder;                 // its current folder; "" keeps this process's
-  std::vector<std::string> unset;     // names taken out of this process's environment
-  std::vector<std::string> env;       // "NAME=value" entries put into it, in the place of any of that name
-  std::string outPath, errPath;       // files its stdout and stderr go to; "" leaves this process's
-  double deadlineSeconds = 0;         // 0: waited for however long it takes
+  std::string folder;               // its current folder; "" keeps this process's
+  std::vector<std::string> unset;   // names taken out of this process's environment
+  std::vector<std::string> env;     // "NAME=value" entries put into it, in the place of any of that name
+  std::string outPath, errPath;     // files its stdout and stderr go to; "" leaves this process's
+  double deadlineSeconds = 0;       // 0: waited for however long it takes
 };
 
 // Starts argv[0] (a path) with the arguments argv.

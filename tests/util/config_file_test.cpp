@@ -1,4 +1,4 @@
-#include "util/ConfigFile.h"
+#include "util/config_file.h"
 
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -136,4 +136,4 @@ TEST(ConfigEntries, FindsTheFileTheHandheldWay) {
   EXPECT_EQ(width, 7u);
 }
 
-}  // namespace
+}   // namespace

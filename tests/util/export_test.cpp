@@ -126,4 +126,4 @@ TEST(UtilExports, GameExecutableNamesEveryMember) {
   for (const char* name : kExports) EXPECT_TRUE(names.count(name)) << name;
 }
 
-}  // namespace
+}   // namespace

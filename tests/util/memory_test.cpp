@@ -1,9 +1,9 @@
-#include "util/Memory.h"
+#include "util/memory.h"
 
 #include <gtest/gtest.h>
 #include "temp_folder.h"
-#include "util/ConfigFile.h"
-#include "util/String.h"
+#include "util/config_file.h"
+#include "util/string.h"
 
 namespace {
 
@@ -11,7 +11,8 @@ namespace {
 TEST(OutOfMemoryDeathTest, SettingsReaderStorage) {
   TempFolder dir;
   std::string lines;
-  for (int i = 0; i < 200; ++i) lines += "a_rather_long_layout_key_" + std::to_string(i) + "=" + std::to_string(i) + ";\n";
+  for (int i = 0; i < 200; ++i)
+    lines += "a_rather_long_layout_key_" + std::to_string(i) + "=" + std::to_string(i) + ";\n";
   WriteFile(dir / "Tidewar.ini", lines);
   for (long after : {0L, 5L, 50L}) {
     EXPECT_EXIT(
@@ -41,4 +42,4 @@ TEST(OutOfMemory, AllocationsSucceedOtherwise) {
   Mivo::Release(block);
 }
 
-}  // namespace
+}   // namespace

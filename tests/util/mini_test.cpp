@@ -1,4 +1,4 @@
-#include "util/Mini.h"
+#include "util/mini.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -109,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"SemicolonGoes", "speed=1;\nx=2\n", "speed", "3", nullptr, 1, "speed=3\nx=2\n"},
         SetCase{"ReplacesToLineEnd", "a\r\nspeed=1\r\n", "speed", "9", nullptr, 1, "a\r\nspeed=9\n"},
         SetCase{"CaseSensitive", "SPEED=1\n", "speed", "3", nullptr, 1, "SPEED=1\n\nspeed=3"},
-        SetCase{"JoinsLastLineOfSection", "[Audio]\r\nk=1\r\n", "x", "2", "[Audio]", 0,
-                "[Audio]\r\nk=1x=2\n\r\n"},
+        SetCase{"JoinsLastLineOfSection", "[Audio]\r\nk=1\r\n", "x", "2", "[Audio]", 0, "[Audio]\r\nk=1x=2\n\r\n"},
         SetCase{"OwnLineBeforeEmptyLine", "[Audio]\r\nk=1\r\n\r\n", "x", "2", "[Audio]", 0,
                 "[Audio]\r\nk=1\r\nx=2\n\r\n"},
         SetCase{"StopsAtNextSection", "[A]\nk=1\n[B]\nm=2\n", "x", "2", "[A]", 0, "[A]\nk=x=2\n1\n[B]\nm=2\n"},
@@ -253,32 +252,31 @@ TEST_P(MiniOtherWriter, ReadsAndEditsTheFileAsItIsNow) {
   EXPECT_EQ(Content(), "width=700\nheight=400\n\n\n[Audio]") << "a new section keeps the other writer's width";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MiniOtherWriter,
-    ::testing::Values(
-        OtherWriterCase{"Copy",
-                        [](CMini& ini, const std::string&, const char* width) {
-                          CMini copy(ini);
-                          std::u16string value = Wide(width);
-                          ASSERT_EQ(copy.Set(W(u"width"), W(value), nullptr), 1);
-                        }},
-        OtherWriterCase{"SecondObject",
-                        [](CMini&, const std::string& path, const char* width) {
-                          CMini other;
-                          std::u16string name = Wide(path), value = Wide(width);
-                          ASSERT_EQ(other.Open(W(name)), 1);
-                          ASSERT_EQ(other.Set(W(u"width"), W(value), nullptr), 1);
-                        }},
-        OtherWriterCase{"AnotherProgramInPlace",
-                        [](CMini&, const std::string& path, const char* width) {
-                          WriteFile(path, WithWidth(path, width));
-                        }},
-        OtherWriterCase{"AnotherProgramReplacesTheFile",
-                        [](CMini&, const std::string& path, const char* width) {
-                          WriteFile(path + ".new", WithWidth(path, width));
-                          ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
-                        }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, MiniOtherWriter,
+                         ::testing::Values(OtherWriterCase{"Copy",
+                                                           [](CMini& ini, const std::string&, const char* width) {
+                                                             CMini copy(ini);
+                                                             std::u16string value = Wide(width);
+                                                             ASSERT_EQ(copy.Set(W(u"width"), W(value), nullptr), 1);
+                                                           }},
+                                           OtherWriterCase{"SecondObject",
+                                                           [](CMini&, const std::string& path, const char* width) {
+                                                             CMini other;
+                                                             std::u16string name = Wide(path), value = Wide(width);
+                                                             ASSERT_EQ(other.Open(W(name)), 1);
+                                                             ASSERT_EQ(other.Set(W(u"width"), W(value), nullptr), 1);
+                                                           }},
+                                           OtherWriterCase{"AnotherProgramInPlace",
+                                                           [](CMini&, const std::string& path, const char* width) {
+                                                             WriteFile(path, WithWidth(path, width));
+                                                           }},
+                                           OtherWriterCase{"AnotherProgramReplacesTheFile",
+                                                           [](CMini&, const std::string& path, const char* width) {
+                                                             WriteFile(path + ".new", WithWidth(path, width));
+                                                             ASSERT_EQ(
+                                                                 std::rename((path + ".new").c_str(), path.c_str()), 0);
+                                                           }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An open without a path fails like any other failed open: the file that was open is closed, and no
 // later edit can reach it.
@@ -302,13 +300,12 @@ TEST_P(MiniNullPath, ClosesTheOpenFile) {
   EXPECT_EQ(Content(), "width=240\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MiniNullPath,
-                         ::testing::Values(NullPathCase{"Open", [](CMini& ini) { return ini.Open(nullptr); }},
-                                           NullPathCase{"CreateKeeping",
-                                                        [](CMini& ini) { return ini.Create(nullptr, 0); }},
-                                           NullPathCase{"CreateOverwriting",
-                                                        [](CMini& ini) { return ini.Create(nullptr, 1); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, MiniNullPath,
+    ::testing::Values(NullPathCase{"Open", [](CMini& ini) { return ini.Open(nullptr); }},
+                      NullPathCase{"CreateKeeping", [](CMini& ini) { return ini.Create(nullptr, 0); }},
+                      NullPathCase{"CreateOverwriting", [](CMini& ini) { return ini.Create(nullptr, 1); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // With its file removed the object still answers from the file it holds; an edit writes it anew.
 TEST_F(MiniFile, RemovedFileStillAnswers) {
@@ -367,8 +364,7 @@ TEST_F(MiniFile, ReadsEndAtTheFirstZeroByte) {
     std::string tail;   // then this follows
     int width, height;
   } cases[] = {
-      {"a line holding a zero byte, then more lines", std::string("width=240;\n\0\nheight=320;\n", 24), 0, "", 240,
-       0},
+      {"a line holding a zero byte, then more lines", std::string("width=240;\n\0\nheight=320;\n", 24), 0, "", 240, 0},
       {"2 GB of zeros, then a line", "width=240;\n", off_t(2) << 30, "height=320;\n", 240, 0},
   };
   for (const Case& c : cases) {
@@ -432,4 +428,4 @@ TEST(MiniReadOnly, ReadsButNeverWrites) {
       ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+}   // namespace

@@ -1,4 +1,4 @@
-#include "util/String.h"
+#include "util/string.h"
 
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -49,7 +49,12 @@ const EditCase kEdits[] = {
     {"PlusAppendsToLeftOperand", "42", [](String& s) { return s + "/"; }, "42/", "42/", kUntouched},
     {"PlusWide", "a", [](String& s) { return s + W(u("bc")); }, "abc", "abc", kUntouched},
     {"PlusString", "a", [](String& s) { return s + String("b"); }, "ab", "ab", kUntouched},
-    {"PlusNumbers", "1", [](String& s) { s + "/"; return s + 2; }, "1/2", "1/2", kUntouched},
+    {"PlusNumbers", "1",
+     [](String& s) {
+       s + "/";
+       return s + 2;
+     },
+     "1/2", "1/2", kUntouched},
     {"PlusDouble", "x", [](String& s) { return s + 0.5; }, "x0.500000", "x0.500000", kUntouched},
     {"PlusLong", "x", [](String& s) { return s + -12L; }, "x-12", "x-12", kUntouched},
     {"TrimSpaces", "  a b  ", [](String& s) { return s.Trim(); }, "a b", "a b", kUntouched},
@@ -65,10 +70,8 @@ const EditCase kEdits[] = {
     {"InsertString", "ad", [](String& s) { return s.Insert(String("bc"), 1); }, "abcd", "abcd", kUntouched},
     {"CutAll", "hello", [](String& s) { return s.CutSelection(0, 5); }, "", "", kUntouched},
     {"CutMiddle", "hello", [](String& s) { return s.CutSelection(1, 3); }, "hlo", "hlo", kUntouched},
-    {"CutBeyondLength", "hello", [](String& s) { return s.CutSelection(1, 6); }, "", "hello",
-     ERROR_INVALID_INDEX},
-    {"CutStartBeyondLength", "hello", [](String& s) { return s.CutSelection(6, 6); }, "", "hello",
-     ERROR_INVALID_INDEX},
+    {"CutBeyondLength", "hello", [](String& s) { return s.CutSelection(1, 6); }, "", "hello", ERROR_INVALID_INDEX},
+    {"CutStartBeyondLength", "hello", [](String& s) { return s.CutSelection(6, 6); }, "", "hello", ERROR_INVALID_INDEX},
     {"Reverse", "abc", [](String& s) { return s.Reverse(); }, "cba", "cba", kUntouched},
     {"LowerLatin1", "AbC \xC9\xDE\xD7", [](String& s) { return s.ToLowerCase(); }, "abc \xE9\xFE\xD7",
      "abc \xE9\xFE\xD7", kUntouched},
@@ -142,9 +145,16 @@ TEST(StringNumbers, ReadLikeTheRuntime) {
     int asInt;
     double asDouble;
   } cases[] = {
-      {"240;\r", 240, 240.0},   {"  -12abc", -12, -12.0}, {"+7", 7, 7.0},           {"abc", 0, 0.0},
-      {"", 0, 0.0},             {"1.5e2x", 1, 150.0},     {"\t3.25", 3, 3.25},      {"- 4", 0, 0.0},
-      {"99999999999", 2147483647, 99999999999.0},          {"-99999999999", -2147483647 - 1, -99999999999.0},
+      {"240;\r", 240, 240.0},
+      {"  -12abc", -12, -12.0},
+      {"+7", 7, 7.0},
+      {"abc", 0, 0.0},
+      {"", 0, 0.0},
+      {"1.5e2x", 1, 150.0},
+      {"\t3.25", 3, 3.25},
+      {"- 4", 0, 0.0},
+      {"99999999999", 2147483647, 99999999999.0},
+      {"-99999999999", -2147483647 - 1, -99999999999.0},
   };
   for (const auto& c : cases) {
     String s(c.text);
@@ -198,7 +208,10 @@ TEST(StringAccess, Comparisons) {
   EXPECT_FALSE(String("abc").IsEqual(W(u"ab")));
   EXPECT_FALSE(String("abc").IsEqual(W(u"ABC")));
   EXPECT_TRUE(String("abc").IsEqualIgnoreCase(W(u"ABC")));
-  EXPECT_TRUE(String("\xC9" "cole").IsEqualIgnoreCase(String("\xE9" "COLE")));
+  EXPECT_TRUE(String("\xC9"
+                     "cole")
+                  .IsEqualIgnoreCase(String("\xE9"
+                                            "COLE")));
   EXPECT_FALSE(String("abc").IsEqualIgnoreCase(W(u"abcd")));
   EXPECT_TRUE(String().IsEqual(W(u"")));
   // Beyond Latin-1: Greek and Cyrillic letters fold too.
@@ -306,4 +319,4 @@ TEST(StringNarrow, Latin1EveryByte) {
   EXPECT_EQ(Text(s), all);
 }
 
-}  // namespace
+}   // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include "platform/files.h"
 #include "tests/support/temp_folder.h"
-#include "util/String.h"
+#include "util/string.h"
 
 // The text of a String as Latin-1 bytes, for comparing with plain literals.
 inline std::string Text(const Mivo::String& s) { return NarrowLatin1(s.ToChar()); }

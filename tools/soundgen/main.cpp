@@ -6,11 +6,11 @@
 // Everything is computed from fixed seeds and a fixed score, so every build
 // writes the same files; the spoken lines depend only on the installed
 // speech synthesiser.
-#include "Effects.h"
-#include "Song.h"
-#include "Speech.h"
-#include "WavFile.h"
-#include "XmWriter.h"
+#include "effects.h"
+#include "song.h"
+#include "speech.h"
+#include "wav_file.h"
+#include "xm_writer.h"
 #include "audio/sound_ids.h"
 
 #include <cstdio>
@@ -41,70 +41,69 @@ const SpeechLine kLines[] = {
 
 const char* const kUsage = "usage: %s OUTPUT_DIR [--espeak PROGRAM] [--verbose]\n";
 
-int Save(const std::string& dir, const char* name, const Signal& s)
-{
-    const std::string path = dir + "/" + name;
-    if (WriteWav(path, s) != 0) {
-        std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
-        return 1;
-    }
-    return 0;
+int Save(const std::string& dir, const char* name, const Signal& s) {
+  const std::string path = dir + "/" + name;
+  if (WriteWav(path, s) != 0) {
+    std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  return 0;
 }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char** argv)
-{
-    // The folder comes first; an option in its place is a mistake, not a folder's name.
-    if (argc < 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, kUsage, argv[0]);
-        return 2;
+int main(int argc, char** argv) {
+  // The folder comes first; an option in its place is a mistake, not a folder's name.
+  if (argc < 2 || argv[1][0] == '-') {
+    std::fprintf(stderr, kUsage, argv[0]);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  std::string espeak;
+  bool verbose = false;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--espeak") == 0 && i + 1 < argc) {
+      espeak = argv[++i];
+    } else if (std::strcmp(argv[i], "--verbose") == 0) {
+      verbose = true;
+    } else {
+      std::fprintf(stderr, "soundgen: %s %s\n",
+                   std::strcmp(argv[i], "--espeak") == 0 ? "no program after" : "unknown argument", argv[i]);
+      std::fprintf(stderr, kUsage, argv[0]);
+      return 2;
     }
-    const std::string dir = argv[1];
-    std::string espeak;
-    bool verbose = false;
-    for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--espeak") == 0 && i + 1 < argc) {
-            espeak = argv[++i];
-        } else if (std::strcmp(argv[i], "--verbose") == 0) {
-            verbose = true;
-        } else {
-            std::fprintf(stderr, "soundgen: %s %s\n",
-                         std::strcmp(argv[i], "--espeak") == 0 ? "no program after" : "unknown argument", argv[i]);
-            std::fprintf(stderr, kUsage, argv[0]);
-            return 2;
-        }
-    }
+  }
 
-    int failures = 0;
-    failures += Save(dir, kSampleFiles[SAMPLE_CLICK], MakeBip());
-    failures += Save(dir, kSampleFiles[SAMPLE_FIRE], MakeFire());
-    failures += Save(dir, kSampleFiles[SAMPLE_HIT], MakeHit());
-    failures += Save(dir, kSampleFiles[SAMPLE_SPLASH], MakeSplash());
-    failures += Save(dir, kSampleFiles[SAMPLE_NOISE], MakeRadioNoise());
+  int failures = 0;
+  failures += Save(dir, kSampleFiles[SAMPLE_CLICK], MakeBip());
+  failures += Save(dir, kSampleFiles[SAMPLE_FIRE], MakeFire());
+  failures += Save(dir, kSampleFiles[SAMPLE_HIT], MakeHit());
+  failures += Save(dir, kSampleFiles[SAMPLE_SPLASH], MakeSplash());
+  failures += Save(dir, kSampleFiles[SAMPLE_NOISE], MakeRadioNoise());
 
-    const CSpeaker speaker(espeak);
-    for (const SpeechLine& line : kLines) {
-        bool spoken = false;
-        int wpm = 0;
-        const Signal s = speaker.Speak(line, spoken, &wpm);
-        if (verbose && spoken)
-            std::printf("%-32s %4d words/min  %.2f s\n", line.file, wpm, static_cast<double>(s.size()) / kRate);
-        if (!spoken)
-            std::fprintf(stderr, "soundgen: warning: no speech synthesiser output for %s; "
-                                 "a radio call sign stands in\n", line.file);
-        failures += Save(dir, line.file, s);
-    }
+  const CSpeaker speaker(espeak);
+  for (const SpeechLine& line : kLines) {
+    bool spoken = false;
+    int wpm = 0;
+    const Signal s = speaker.Speak(line, spoken, &wpm);
+    if (verbose && spoken)
+      std::printf("%-32s %4d words/min  %.2f s\n", line.file, wpm, static_cast<double>(s.size()) / kRate);
+    if (!spoken)
+      std::fprintf(stderr,
+                   "soundgen: warning: no speech synthesiser output for %s; "
+                   "a radio call sign stands in\n",
+                   line.file);
+    failures += Save(dir, line.file, s);
+  }
 
-    XmModule song;
-    if (ComposeSong(song) != 0)
-        return 1;
-    const std::vector<uint8_t> xm = SerialiseXm(song);
-    const std::string xmPath = dir + "/main.xm";
-    FILE* f = xm.empty() ? nullptr : std::fopen(xmPath.c_str(), "wb");
-    if (!f || std::fwrite(xm.data(), 1, xm.size(), f) != xm.size() || std::fclose(f) != 0) {
-        std::fprintf(stderr, "soundgen: cannot write %s\n", xmPath.c_str());
-        return 1;
-    }
-    return failures ? 1 : 0;
+  XmModule song;
+  if (ComposeSong(song) != 0) return 1;
+  const std::vector<uint8_t> xm = SerialiseXm(song);
+  const std::string xmPath = dir + "/main.xm";
+  FILE* f = xm.empty() ? nullptr : std::fopen(xmPath.c_str(), "wb");
+  if (!f || std::fwrite(xm.data(), 1, xm.size(), f) != xm.size() || std::fclose(f) != 0) {
+    std::fprintf(stderr, "soundgen: cannot write %s\n", xmPath.c_str());
+    return 1;
+  }
+  return failures ? 1 : 0;
 }

@@ -18,7 +18,9 @@ void AppendJsonString(std::ostringstream& o, const std::string& s) {
   o << '"';
   for (unsigned char c : s) {
     if (c == '"' || c == '\\') o << '\\' << c;
-    else if (c < 0x20) o << "\\u00" << "0123456789abcdef"[c >> 4] << "0123456789abcdef"[c & 15];
+    else if (c < 0x20)
+      o << "\\u00"
+        << "0123456789abcdef"[c >> 4] << "0123456789abcdef"[c & 15];
     else o << c;
   }
   o << '"';
@@ -68,10 +70,18 @@ struct Runner {
     lastState = game.state;
     for (;;) {
       switch (mode) {
-        case FRAMES: if (remaining == 0) mode = NONE; break;
-        case MS: if (int32_t(GetTickCount() - targetTick) >= 0) mode = NONE; break;
-        case UNTIL: if (game.state == untilState) mode = NONE; break;
-        case UNTIL_PLAYER_TURN: if (PlayerMayFire()) mode = NONE; break;
+        case FRAMES:
+          if (remaining == 0) mode = NONE;
+          break;
+        case MS:
+          if (int32_t(GetTickCount() - targetTick) >= 0) mode = NONE;
+          break;
+        case UNTIL:
+          if (game.state == untilState) mode = NONE;
+          break;
+        case UNTIL_PLAYER_TURN:
+          if (PlayerMayFire()) mode = NONE;
+          break;
         case NONE: break;
       }
       if (mode != NONE) {
@@ -100,8 +110,15 @@ struct Runner {
       case ScriptCommand::MOVE: Post(WM_MOUSEMOVE, c.a, c.b); break;
       case ScriptCommand::UP: Post(WM_LBUTTONUP, c.a, c.b); break;
       case ScriptCommand::KEY: PostMessageW(MainWindow(), c.b ? WM_KEYDOWN : WM_KEYUP, WPARAM(c.a), 0); break;
-      case ScriptCommand::FRAMES: mode = FRAMES; remaining = c.a; break;
-      case ScriptCommand::MS: mode = MS; targetTick = GetTickCount() + uint32_t(c.a); remaining = -1; break;
+      case ScriptCommand::FRAMES:
+        mode = FRAMES;
+        remaining = c.a;
+        break;
+      case ScriptCommand::MS:
+        mode = MS;
+        targetTick = GetTickCount() + uint32_t(c.a);
+        remaining = -1;
+        break;
       case ScriptCommand::SHOT:
         if (!HeadlessHost().WritePng(OutPath(c.text))) Fail("could not write " + OutPath(c.text));
         break;
@@ -112,11 +129,17 @@ struct Runner {
         break;
       }
       case ScriptCommand::EXPECT_STATE:
-        if (game.state != c.a)
-          Fail(std::string("expected ") + c.text + ", state is " + GameStateName(game.state));
+        if (game.state != c.a) Fail(std::string("expected ") + c.text + ", state is " + GameStateName(game.state));
         break;
-      case ScriptCommand::UNTIL: mode = UNTIL; untilState = int32_t(c.a); remaining = c.b; break;
-      case ScriptCommand::UNTIL_PLAYER_TURN: mode = UNTIL_PLAYER_TURN; remaining = c.b; break;
+      case ScriptCommand::UNTIL:
+        mode = UNTIL;
+        untilState = int32_t(c.a);
+        remaining = c.b;
+        break;
+      case ScriptCommand::UNTIL_PLAYER_TURN:
+        mode = UNTIL_PLAYER_TURN;
+        remaining = c.b;
+        break;
       case ScriptCommand::IF_STATE:
         // Skips the next b commands unless the state is a: lets a script stop playing once a game ends.
         if (game.state != c.a) pc = std::min(script.size(), pc + size_t(c.b));
@@ -127,18 +150,17 @@ struct Runner {
 
 Runner* g_runner = nullptr;
 
-}  // namespace
+}   // namespace
 
 std::string DumpGameState() {
   std::ostringstream o;
   o << "{\"state\":\"" << GameStateName(game.state) << "\",\"resumeState\":\"" << GameStateName(game.resumeState)
     << "\",\"frameCounter\":" << game.frameCounter << ",\"opponentTurn\":" << game.opponentTurn
     << ",\"soundOn\":" << game.soundOn << ",\"menuSelection\":" << game.menuSelection
-    << ",\"helpPage\":" << game.helpPage << ",\"countdown\":" << game.countdown
-    << ",\"inputDelay\":" << game.inputDelay << ",\"queueLength\":" << game.animQueue.size()
-    << ",\"tick\":" << GetTickCount() << ",\"explosionFrame\":" << game.explosionStrip.frame
-    << ",\"missFrame\":" << game.missStrip.frame << ",\"opponentTarget\":" << game.opponentTarget
-    << ",\"text\":";
+    << ",\"helpPage\":" << game.helpPage << ",\"countdown\":" << game.countdown << ",\"inputDelay\":" << game.inputDelay
+    << ",\"queueLength\":" << game.animQueue.size() << ",\"tick\":" << GetTickCount()
+    << ",\"explosionFrame\":" << game.explosionStrip.frame << ",\"missFrame\":" << game.missStrip.frame
+    << ",\"opponentTarget\":" << game.opponentTarget << ",\"text\":";
   std::string text;
   if (const unsigned short* t = game.text.ToChar())
     for (; *t; ++t) text.push_back(*t < 128 ? char(*t) : '?');

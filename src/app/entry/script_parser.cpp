@@ -22,9 +22,12 @@ int32_t StateByName(const std::string& name) {
 }
 
 int64_t KeyByName(const std::string& name) {
-  static const struct { const char* name; int64_t vk; } keys[] = {
-      {"up", VK_UP}, {"down", VK_DOWN}, {"left", VK_LEFT}, {"right", VK_RIGHT}, {"a", VK_RETURN},
-      {"b", VK_ESCAPE}, {"c", VK_TAB}, {"start", 'P'}, {"1", '1'}, {"2", '2'}, {"3", '3'}};
+  static const struct {
+    const char* name;
+    int64_t vk;
+  } keys[] = {{"up", VK_UP},    {"down", VK_DOWN}, {"left", VK_LEFT}, {"right", VK_RIGHT},
+              {"a", VK_RETURN}, {"b", VK_ESCAPE},  {"c", VK_TAB},     {"start", 'P'},
+              {"1", '1'},       {"2", '2'},        {"3", '3'}};
   for (const auto& k : keys)
     if (name == k.name) return k.vk;
   int64_t vk;
@@ -32,7 +35,7 @@ int64_t KeyByName(const std::string& name) {
   return -1;
 }
 
-}  // namespace
+}   // namespace
 
 bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, int& badLine, std::string& why) {
   std::istringstream in(source);

@@ -29,8 +29,12 @@ bool Place(int64_t x, int64_t y, const RECT& src, const RECT& clip, Placement& o
   int64_t cl = l > clip.left ? l : clip.left, ct = t > clip.top ? t : clip.top;
   int64_t cr = r < clip.right ? r : clip.right, cb = b < clip.bottom ? b : clip.bottom;
   if (cr <= cl || cb <= ct) return false;
-  out = Placement{int32_t(src.left + (cl - l)), int32_t(src.top + (ct - t)), int32_t(cl), int32_t(ct),
-                  int32_t(cr - cl), int32_t(cb - ct)};
+  out = Placement{int32_t(src.left + (cl - l)),
+                  int32_t(src.top + (ct - t)),
+                  int32_t(cl),
+                  int32_t(ct),
+                  int32_t(cr - cl),
+                  int32_t(cb - ct)};
   return true;
 }
 
@@ -208,9 +212,7 @@ void OverRow(const uint32_t* src, uint32_t* dst, int32_t n, uint32_t opacity) {
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x101),
                 full = _mm_set1_epi16(0xff), fade = _mm_set1_epi16(int16_t(opacity));
-  auto mul = [&](__m128i v, __m128i a) {
-    return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(v, a), half), spread);
-  };
+  auto mul = [&](__m128i v, __m128i a) { return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(v, a), half), spread); };
   auto alphaOf = [](__m128i v) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
   };
@@ -295,8 +297,7 @@ __attribute__((noinline)) void OverTurnedRow(const uint32_t* __restrict pre, int
 // alpha (kept between frames while neither changes), a row at a time, and lay the part of each row that
 // the turned picture covers over the destination.
 void BlendTurnedPremultiplied(CGapiSurface& dst, CGapiSurface& source, const RECT& cr, CGapiSurface& alphaSource,
-                              const RECT& ar, int32_t angle, uint32_t opacity, const Placement& pl,
-                              const RECT& area) {
+                              const RECT& ar, int32_t angle, uint32_t opacity, const Placement& pl, const RECT& area) {
   // Faded once while the picture and the opacity stay, rather than every pixel every frame.
   const uint32_t* __restrict pre = GapiAccess::AlphaComposedFaded(source, cr, alphaSource, ar, opacity);
   if (!pre) return;
@@ -314,8 +315,8 @@ void BlendTurnedPremultiplied(CGapiSurface& dst, CGapiSurface& source, const REC
     if (lo >= hi) continue;
     // Inside the picture every position fits 32 bits (its sides are below 32768).
     uint32_t* out = GapiAccess::Bits(dst) + int64_t(pl.dy + (ly - area.top)) * dst.GetWidth() + pl.dx;
-    OverTurnedRow(pre, int32_t(w), int32_t(vx + int64_t(lo) * stepX), int32_t(vy + int64_t(lo) * stepY),
-                  int32_t(stepX), int32_t(stepY), out + lo, hi - lo);
+    OverTurnedRow(pre, int32_t(w), int32_t(vx + int64_t(lo) * stepX), int32_t(vy + int64_t(lo) * stepY), int32_t(stepX),
+                  int32_t(stepY), out + lo, hi - lo);
   }
 }
 
@@ -331,7 +332,8 @@ void BlendTurnedApart(CGapiSurface& dst, CGapiSurface& source, const RECT& cr, C
   std::vector<uint32_t> row(size_t(pl.w));
   for (int32_t ly = area.top; ly < area.bottom; ++ly) {
     int64_t cx = 0, cy = 0, ax = 0, ay = 0;
-    const bool colourRow = TurnedRowStart(tc, area.left, ly, cx, cy), alphaRow = TurnedRowStart(ta, area.left, ly, ax, ay);
+    const bool colourRow = TurnedRowStart(tc, area.left, ly, cx, cy),
+               alphaRow = TurnedRowStart(ta, area.left, ly, ax, ay);
     for (int32_t i = 0; i < pl.w; ++i) {
       uint32_t c = 0, a = 0;
       if (colourRow) {
@@ -353,10 +355,10 @@ void BlendTurnedApart(CGapiSurface& dst, CGapiSurface& source, const RECT& cr, C
   }
 }
 
-}  // namespace
+}   // namespace
 
-int32_t CGapiSurface::BltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
-                              uint32_t flags, const GDBLTFASTFX* fx) {
+int32_t CGapiSurface::BltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect, uint32_t flags,
+                              const GDBLTFASTFX* fx) {
   if (!source) return GDERR_INVALIDPARAMS;
   RECT sr = sourceRect ? *sourceRect : gapi::Bounds(*source);
   if (Inverted(sr)) return GDERR_INVALIDPARAMS;
@@ -483,19 +485,17 @@ int32_t CGapiSurface::FillRect(const RECT* rect, uint32_t colour, uint32_t flags
   colour &= 0xffffff;
   pixman_image_t* dst = GapiAccess::Image(*this);
   if (!dst) return 0;
-  if (opacity >= 255 && pixman_fill(pixels.data(), int(width), 32, r.left, r.top, r.right - r.left,
-                                    r.bottom - r.top, colour)) {
+  if (opacity >= 255 &&
+      pixman_fill(pixels.data(), int(width), 32, r.left, r.top, r.right - r.left, r.bottom - r.top, colour)) {
     Touch();
     return 0;
   }
-  auto channel = [&](uint32_t shift) {
-    return uint16_t(gapi::MulDiv255((colour >> shift) & 0xff, opacity) * 0x101);
-  };
+  auto channel = [&](uint32_t shift) { return uint16_t(gapi::MulDiv255((colour >> shift) & 0xff, opacity) * 0x101); };
   pixman_color_t c{channel(16), channel(8), channel(0), uint16_t(opacity * 0x101)};
   pixman_image_t* solid = pixman_image_create_solid_fill(&c);
   if (!solid) return GDERR_OUTOFMEMORY;
-  pixman_image_composite32(opacity >= 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, solid, nullptr, dst, 0, 0, 0, 0,
-                           r.left, r.top, r.right - r.left, r.bottom - r.top);
+  pixman_image_composite32(opacity >= 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, solid, nullptr, dst, 0, 0, 0, 0, r.left,
+                           r.top, r.right - r.left, r.bottom - r.top);
   pixman_image_unref(solid);
   Touch();
   return 0;

@@ -14,7 +14,7 @@ void UnrefImage(void*& image) {
   image = nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 CGapiBitmapFont::CGapiBitmapFont(CGapiDraw* d) : CGapiSurface(d) {}
 
@@ -46,8 +46,8 @@ void CGapiBitmapFont::BuildAtlas() {
     atlas[i] = p == key ? 0u : (p | 0xff000000u);
   }
   if (atlasWidth && atlasHeight)
-    atlasImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, int(atlasWidth), int(atlasHeight), atlas.data(),
-                                          int(atlasWidth * 4));
+    atlasImage =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, int(atlasWidth), int(atlasHeight), atlas.data(), int(atlasWidth * 4));
   std::memset(lookup, 0, sizeof lookup);
   for (size_t i = glyphs.size(); i-- > 0;)
     if (glyphs[i].ch < 128) lookup[glyphs[i].ch] = WCHAR(i + 1);
@@ -94,9 +94,8 @@ int32_t CGapiBitmapFont::GetStringWidth(const WCHAR* text, uint32_t* out) {
   return 0;
 }
 
-int32_t CGapiSurface::DrawTextW(int32_t x, int32_t y, const WCHAR* text, CGapiBitmapFont* font,
-                                uint32_t textFlags, const GDDRAWTEXTFX* textFx, uint32_t bltFlags,
-                                const GDBLTFASTFX* bltFx) {
+int32_t CGapiSurface::DrawTextW(int32_t x, int32_t y, const WCHAR* text, CGapiBitmapFont* font, uint32_t textFlags,
+                                const GDDRAWTEXTFX* textFx, uint32_t bltFlags, const GDBLTFASTFX* bltFx) {
   if (!text || !font) return GDERR_INVALIDPARAMS;
   if (font->characterSet.empty() && font->glyphs.empty()) return GDERR_INCOMPATIBLEFONT;
   int64_t pen = x;

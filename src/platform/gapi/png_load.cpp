@@ -17,7 +17,7 @@ struct SpngFree {
   void operator()(spng_ctx* c) const { spng_ctx_free(c); }
 };
 
-}  // namespace
+}   // namespace
 
 int32_t ReadWholeFile(const WCHAR* name, std::vector<uint8_t>& data) {
   if (!name || !*name) return GDERR_BITMAPLOADFAILED;
@@ -36,8 +36,7 @@ int32_t ReadWholeFile(const WCHAR* name, std::vector<uint8_t>& data) {
   return result;
 }
 
-int32_t DecodePng(const std::vector<uint8_t>& data, uint32_t& width, uint32_t& height,
-                  std::vector<uint32_t>& pixels) {
+int32_t DecodePng(const std::vector<uint8_t>& data, uint32_t& width, uint32_t& height, std::vector<uint32_t>& pixels) {
   std::unique_ptr<spng_ctx, SpngFree> ctx(spng_ctx_new(0));
   if (!ctx || data.empty()) return GDERR_BITMAPLOADFAILED;
   // Checks every chunk's CRC (the library's default) and bounds the dimensions and chunk sizes, so a
@@ -48,16 +47,13 @@ int32_t DecodePng(const std::vector<uint8_t>& data, uint32_t& width, uint32_t& h
 
   spng_ihdr ihdr;
   if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return GDERR_BITMAPLOADFAILED;
-  if (ihdr.width == 0 || ihdr.height == 0 || !ValidSize(ihdr.width, ihdr.height))
-    return GDERR_BITMAPLOADFAILED;
+  if (ihdr.width == 0 || ihdr.height == 0 || !ValidSize(ihdr.width, ihdr.height)) return GDERR_BITMAPLOADFAILED;
 
   size_t size = 0;
-  if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) != 0 ||
-      size != size_t(ihdr.width) * ihdr.height * 4)
+  if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) != 0 || size != size_t(ihdr.width) * ihdr.height * 4)
     return GDERR_BITMAPLOADFAILED;
   std::vector<uint8_t> rgba(size);
-  if (spng_decode_image(ctx.get(), rgba.data(), rgba.size(), SPNG_FMT_RGBA8, 0) != 0)
-    return GDERR_BITMAPLOADFAILED;
+  if (spng_decode_image(ctx.get(), rgba.data(), rgba.size(), SPNG_FMT_RGBA8, 0) != 0) return GDERR_BITMAPLOADFAILED;
 
   std::vector<uint32_t> out(size_t(ihdr.width) * ihdr.height);
   const uint8_t* p = rgba.data();
@@ -71,4 +67,4 @@ int32_t DecodePng(const std::vector<uint8_t>& data, uint32_t& width, uint32_t& h
   return 0;
 }
 
-}  // namespace gapi
+}   // namespace gapi

@@ -8,10 +8,9 @@ namespace gapi {
 
 // Decodes the PNG in `data` into 0x00RRGGBB pixels (the file's alpha is dropped). Refuses images whose
 // size is absurd before allocating anything for them. 0 or GDERR_BITMAPLOADFAILED.
-int32_t DecodePng(const std::vector<uint8_t>& data, uint32_t& width, uint32_t& height,
-                  std::vector<uint32_t>& pixels);
+int32_t DecodePng(const std::vector<uint8_t>& data, uint32_t& width, uint32_t& height, std::vector<uint32_t>& pixels);
 
 // Reads a whole file through the game's file layer. 0 or GDERR_BITMAPLOADFAILED.
 int32_t ReadWholeFile(const WCHAR* name, std::vector<uint8_t>& data);
 
-}  // namespace gapi
+}   // namespace gapi

@@ -23,8 +23,7 @@ void PremultiplyByGrey(const uint32_t* colour, const uint32_t* mask, uint32_t* o
   int x = 0;
 #if defined(__SSE2__)
   const __m128i byteMask = _mm_set1_epi32(0xff), byteMask2 = _mm_set1_epi32(0x1fe), half = _mm_set1_epi16(128),
-                zero = _mm_setzero_si128(),
-                rgb = _mm_set1_epi32(0x00ffffff);
+                zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00ffffff);
   for (; x + 4 <= n; x += 4) {
     __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + x));
     __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour + x));
@@ -49,12 +48,12 @@ void PremultiplyByGrey(const uint32_t* colour, const uint32_t* mask, uint32_t* o
     // Grey level; for a grey pixel exactly its value.
     uint32_t al = (((m >> 16) & 0xff) + 2 * ((m >> 8) & 0xff) + (m & 0xff)) >> 2;
     uint32_t p = colour[x];
-    out[x] = (al << 24) | (gapi::MulDiv255((p >> 16) & 0xff, al) << 16) |
-             (gapi::MulDiv255((p >> 8) & 0xff, al) << 8) | gapi::MulDiv255(p & 0xff, al);
+    out[x] = (al << 24) | (gapi::MulDiv255((p >> 16) & 0xff, al) << 16) | (gapi::MulDiv255((p >> 8) & 0xff, al) << 8) |
+             gapi::MulDiv255(p & 0xff, al);
   }
 }
 
-}  // namespace
+}   // namespace
 
 CGapiSurface::Cache::~Cache() {
   Unref(keyed);
@@ -148,8 +147,7 @@ uint32_t CGapiSurface::PixelAt(int32_t x, int32_t y) const {
 pixman_image_t* GapiAccess::Image(CGapiSurface& s) {
   if (s.width == 0 || s.height == 0) return nullptr;
   if (!s.image)
-    s.image = pixman_image_create_bits(PIXMAN_x8r8g8b8, int(s.width), int(s.height), s.pixels.data(),
-                                       int(s.width * 4));
+    s.image = pixman_image_create_bits(PIXMAN_x8r8g8b8, int(s.width), int(s.height), s.pixels.data(), int(s.width * 4));
   return static_cast<pixman_image_t*>(s.image);
 }
 
@@ -172,15 +170,14 @@ pixman_image_t* GapiAccess::Keyed(CGapiSurface& s) {
     uint32_t p = src[i] & 0xffffff;
     dst[i] = p == key ? 0u : (p | 0xff000000u);
   }
-  c.keyed = pixman_image_create_bits(PIXMAN_a8r8g8b8, int(s.width), int(s.height), c.keyedBits.data(),
-                                     int(s.width * 4));
+  c.keyed =
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, int(s.width), int(s.height), c.keyedBits.data(), int(s.width * 4));
   c.keyedStamp = s.stamp;
   c.keyedKey = key;
   return c.keyed;
 }
 
-pixman_image_t* GapiAccess::AlphaComposed(CGapiSurface& s, const RECT& colour, CGapiSurface& a,
-                                          const RECT& mask) {
+pixman_image_t* GapiAccess::AlphaComposed(CGapiSurface& s, const RECT& colour, CGapiSurface& a, const RECT& mask) {
   const int w = colour.right - colour.left, h = colour.bottom - colour.top;
   if (w <= 0 || h <= 0) return nullptr;
   if (!s.cache) s.cache = new CGapiSurface::Cache;
@@ -192,8 +189,8 @@ pixman_image_t* GapiAccess::AlphaComposed(CGapiSurface& s, const RECT& colour, C
   // A surface remade at the same size every frame keeps its buffer and image.
   const uint32_t* before = c.alphaBits.data();
   c.alphaBits.resize(size_t(w) * h);
-  if (c.alpha && (c.alphaBits.data() != before || pixman_image_get_width(c.alpha) != w ||
-                  pixman_image_get_height(c.alpha) != h))
+  if (c.alpha &&
+      (c.alphaBits.data() != before || pixman_image_get_width(c.alpha) != w || pixman_image_get_height(c.alpha) != h))
     Unref(c.alpha);
   for (int y = 0; y < h; ++y) {
     const uint32_t* cp = s.pixels.data() + size_t(colour.top + y) * s.width + colour.left;
@@ -210,8 +207,8 @@ pixman_image_t* GapiAccess::AlphaComposed(CGapiSurface& s, const RECT& colour, C
   return c.alpha;
 }
 
-const uint32_t* GapiAccess::AlphaComposedFaded(CGapiSurface& s, const RECT& colour, CGapiSurface& a,
-                                               const RECT& mask, uint32_t opacity) {
+const uint32_t* GapiAccess::AlphaComposedFaded(CGapiSurface& s, const RECT& colour, CGapiSurface& a, const RECT& mask,
+                                               uint32_t opacity) {
   pixman_image_t* composed = AlphaComposed(s, colour, a, mask);
   if (!composed) return nullptr;
   CGapiSurface::Cache& c = *s.cache;

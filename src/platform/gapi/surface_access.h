@@ -37,8 +37,7 @@ struct GapiAccess {
   // The keyed copy for the surface's current colour key; null for an empty surface.
   static pixman_image_t* Keyed(CGapiSurface& s);
   // colour rect of `s` times grey of alpha rect of `a`; both rects already clipped and the same size.
-  static pixman_image_t* AlphaComposed(CGapiSurface& s, const RECT& colour, CGapiSurface& a,
-                                       const RECT& mask);
+  static pixman_image_t* AlphaComposed(CGapiSurface& s, const RECT& colour, CGapiSurface& a, const RECT& mask);
   // The same premultiplied pixels with every byte times opacity / 255 (rounded as pixman's solid mask
   // rounds), kept while neither they nor the opacity change; null as AlphaComposed.
   static const uint32_t* AlphaComposedFaded(CGapiSurface& s, const RECT& colour, CGapiSurface& a, const RECT& mask,
@@ -59,21 +58,17 @@ namespace gapi {
 constexpr uint32_t kMaxSide = 16384;
 constexpr uint64_t kMaxPixels = uint64_t(1) << 26;   // 256 MB of pixels
 
-inline bool ValidSize(uint64_t w, uint64_t h) {
-  return w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
-}
+inline bool ValidSize(uint64_t w, uint64_t h) { return w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels; }
 
 inline bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 inline RECT Intersect(const RECT& a, const RECT& b) {
-  RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
-         a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+  RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
+         a.bottom < b.bottom ? a.bottom : b.bottom};
   return r;
 }
 
-inline RECT Bounds(const CGapiSurface& s) {
-  return RECT{0, 0, LONG(s.GetWidth()), LONG(s.GetHeight())};
-}
+inline RECT Bounds(const CGapiSurface& s) { return RECT{0, 0, LONG(s.GetWidth()), LONG(s.GetHeight())}; }
 
 // A solid mask of the given opacity (0..255); the caller unrefs it.
 inline pixman_image_t* OpacityMask(uint32_t opacity) {
@@ -88,4 +83,4 @@ inline uint32_t MulDiv255(uint32_t c, uint32_t a) {
   return (t + (t >> 8)) >> 8;
 }
 
-}  // namespace gapi
+}   // namespace gapi

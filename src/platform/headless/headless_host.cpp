@@ -50,7 +50,8 @@ void CHeadlessHost::Present(const uint32_t* pixels, int w, int h, int stride) {
   frameHeight = h;
   lastFrame.resize(size_t(w) * size_t(h));
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) lastFrame[size_t(y) * size_t(w) + size_t(x)] = pixels[size_t(y) * size_t(stride) + size_t(x)] & 0xffffff;
+    for (int x = 0; x < w; ++x)
+      lastFrame[size_t(y) * size_t(w) + size_t(x)] = pixels[size_t(y) * size_t(stride) + size_t(x)] & 0xffffff;
   ++presentCount;
   if (presentHook) presentHook();
 }

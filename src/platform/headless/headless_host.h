@@ -36,11 +36,11 @@ class CHeadlessHost : public IHost {
 
   bool screenOpen = false;
   int screenOpenCount = 0;
-  int openedScale = 0;                      // the scale the screen was last opened at
+  int openedScale = 0;   // the scale the screen was last opened at
   uint32_t presentCount = 0;
   int frameWidth = 0, frameHeight = 0;
-  std::vector<uint32_t> lastFrame;          // x8r8g8b8, tightly packed
-  std::vector<std::string> messages;        // message boxes shown
+  std::vector<uint32_t> lastFrame;     // x8r8g8b8, tightly packed
+  std::vector<std::string> messages;   // message boxes shown
   uint32_t PixelAt(int x, int y) const;
   // Writes the last presented frame; false when there is none or the file cannot be written.
   bool WritePng(const std::string& path) const;

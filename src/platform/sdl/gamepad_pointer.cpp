@@ -65,6 +65,4 @@ bool CGamepadPointer::Advance(uint32_t nowMs) {
   return X() != oldX || Y() != oldY;
 }
 
-bool CGamepadPointer::Visible(uint32_t nowMs) const {
-  return shown && nowMs - lastInputMs < kHideAfterMs;
-}
+bool CGamepadPointer::Visible(uint32_t nowMs) const { return shown && nowMs - lastInputMs < kHideAfterMs; }

@@ -7,12 +7,12 @@
 class CGamepadPointer {
  public:
   // Stick and trigger values as game controllers report them: axes -32768 ... 32767, triggers 0 ... 32767.
-  static constexpr int kDeadZone = 8000;         // a resting stick drifts below this
-  static constexpr double kFullSpeed = 0.24;     // logical pixels per millisecond at full deflection
-  static constexpr uint32_t kRampMs = 200;       // a fresh push starts slower and reaches full speed
-  static constexpr double kRampStart = 0.4;      // ... from this share of it
-  static constexpr uint32_t kMaxStepMs = 100;    // a stalled frame does not make the pointer jump
-  static constexpr uint32_t kHideAfterMs = 3000; // without gamepad input the pointer hides
+  static constexpr int kDeadZone = 8000;           // a resting stick drifts below this
+  static constexpr double kFullSpeed = 0.24;       // logical pixels per millisecond at full deflection
+  static constexpr uint32_t kRampMs = 200;         // a fresh push starts slower and reaches full speed
+  static constexpr double kRampStart = 0.4;        // ... from this share of it
+  static constexpr uint32_t kMaxStepMs = 100;      // a stalled frame does not make the pointer jump
+  static constexpr uint32_t kHideAfterMs = 3000;   // without gamepad input the pointer hides
   static constexpr int kTriggerDown = 16000, kTriggerUp = 8000;
 
   // The logical screen the pointer stays on; it starts in its middle.
@@ -46,7 +46,7 @@ class CGamepadPointer {
   int stick[2] = {0, 0};
   bool triggerHeld = false, shoulderHeld = false;
   bool shown = false;
-  bool advanced = false;             // lastMs holds a time
+  bool advanced = false;   // lastMs holds a time
   uint32_t lastMs = 0, lastInputMs = 0, pushStartMs = 0;
   bool pushing = false;
 };

@@ -69,8 +69,10 @@ class CSdlHost : public IHost {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !DriverRequested(driver)) {
-      screenProblem = std::string("no display could be opened: DISPLAY and WAYLAND_DISPLAY lead to none (SDL "
-                                  "would fall back to its \"") + driver + "\" driver, which shows nothing)";
+      screenProblem = std::string(
+                          "no display could be opened: DISPLAY and WAYLAND_DISPLAY lead to none (SDL "
+                          "would fall back to its \"") +
+                      driver + "\" driver, which shows nothing)";
       SDL_Quit();
       return 1;
     }
@@ -270,8 +272,9 @@ class CSdlHost : public IHost {
         // Logical column lx, of which `sub` device pixels are done.
         int lx = (device.x - dest.x) / factor, sub = (device.x - dest.x) % factor;
         uint8_t* o = row + size_t(device.x) * bpp;
-        uint32_t pixel = direct ? src[lx]
-                                : SDL_MapRGB(surface->format, (src[lx] >> 16) & 0xff, (src[lx] >> 8) & 0xff, src[lx] & 0xff);
+        uint32_t pixel =
+            direct ? src[lx]
+                   : SDL_MapRGB(surface->format, (src[lx] >> 16) & 0xff, (src[lx] >> 8) & 0xff, src[lx] & 0xff);
         for (int dx = device.x; dx < device.x + device.w; ++dx, o += bpp) {
           std::memcpy(o, &pixel, bpp);
           if (++sub == factor && dx + 1 < device.x + device.w) {
@@ -294,9 +297,9 @@ class CSdlHost : public IHost {
   // The gamepad's pointer: an arrow whose tip is the pointer's logical pixel, light with a dark outline
   // so that it shows on the sea and on the harbour alike.
   static constexpr int kPointerW = 8, kPointerH = 12;
-  static constexpr const char* kPointerShape[kPointerH] = {
-      "#.......", "##......", "#o#.....", "#oo#....", "#ooo#...", "#oooo#..",
-      "#ooooo#.", "#oooooo#", "#ooo####", "#oo#....", "#o#.....", "##......"};
+  static constexpr const char* kPointerShape[kPointerH] = {"#.......", "##......", "#o#.....", "#oo#....",
+                                                           "#ooo#...", "#oooo#..", "#ooooo#.", "#oooooo#",
+                                                           "#ooo####", "#oo#....", "#o#.....", "##......"};
 
   // Where the pointer is to be drawn, in logical pixels; empty while it is hidden.
   SDL_Rect PointerRect() const {
@@ -399,8 +402,11 @@ class CSdlHost : public IHost {
       case SDLK_DOWN: return VK_DOWN;
       case SDLK_LEFT: return VK_LEFT;
       case SDLK_RIGHT: return VK_RIGHT;
-      case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: return VK_RETURN;
-      case SDLK_ESCAPE: case SDLK_BACKSPACE: return VK_ESCAPE;
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER:
+      case SDLK_SPACE: return VK_RETURN;
+      case SDLK_ESCAPE:
+      case SDLK_BACKSPACE: return VK_ESCAPE;
       case SDLK_TAB: return VK_TAB;
       default: break;
     }
@@ -519,14 +525,13 @@ class CSdlHost : public IHost {
           SendGamepadStylus();
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
   SDL_Window* window = nullptr;
-  std::string screenProblem;         // why the screen could not be opened
-  std::vector<uint32_t> shown;       // the frame the window shows, logical pixels
+  std::string screenProblem;     // why the screen could not be opened
+  std::vector<uint32_t> shown;   // the frame the window shows, logical pixels
   bool needFullRedraw = true;
   std::vector<SDL_GameController*> controllers;
   int logicalW = 240, logicalH = 320;
@@ -539,10 +544,10 @@ class CSdlHost : public IHost {
   bool unseenButton = false;
   bool frameRan = false;
   CGamepadPointer pointer;
-  bool pointerVisible = false;       // as of the last PumpEvents
+  bool pointerVisible = false;            // as of the last PumpEvents
   SDL_Rect pointerDrawn = {0, 0, 0, 0};   // where the window surface shows the pointer, logical pixels
-  bool padStylusDown = false;        // the gamepad's stylus press has been sent, its release not yet
-  int padSentX = 0, padSentY = 0;    // the pointer's position the gamepad's stylus last went out with
+  bool padStylusDown = false;             // the gamepad's stylus press has been sent, its release not yet
+  int padSentX = 0, padSentY = 0;         // the pointer's position the gamepad's stylus last went out with
   const char* frameLog = std::getenv("TIDEWAR_FRAME_LOG");
   std::vector<std::chrono::steady_clock::time_point> presentTimes;
 };
@@ -554,7 +559,7 @@ CSdlHost& SdlHost() {
   return *host;
 }
 
-}  // namespace
+}   // namespace
 
 IHost& Host() { return SdlHost(); }
 

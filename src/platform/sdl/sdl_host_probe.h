@@ -3,9 +3,9 @@
 #pragma once
 
 struct GamepadPointerProbe {
-  int x, y;           // logical pixels
-  bool visible;       // shown over the frame
-  bool stylusDown;    // the trigger's or shoulder button's press has gone out, its release not yet
+  int x, y;          // logical pixels
+  bool visible;      // shown over the frame
+  bool stylusDown;   // the trigger's or shoulder button's press has gone out, its release not yet
 };
 
 GamepadPointerProbe ProbeGamepadPointer();

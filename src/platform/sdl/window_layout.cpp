@@ -20,7 +20,7 @@ int32_t ToWindowAxis(int32_t logical, double ratio, int dest, int factor) {
   return int32_t(std::ceil(start / ratio));
 }
 
-}  // namespace
+}   // namespace
 
 void CWindowLayout::ToLogical(int32_t& x, int32_t& y) const {
   x = ToLogicalAxis(x, pixelRatioX, destX, factor);

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 struct CWindowLayout {
-  int factor = 1;                            // drawable pixels per logical pixel, a whole number
-  int destX = 0, destY = 0;                  // the frame's top-left corner, in drawable pixels
-  double pixelRatioX = 1.0, pixelRatioY = 1.0;  // drawable pixels per window coordinate (HiDPI: above 1)
+  int factor = 1;                                // drawable pixels per logical pixel, a whole number
+  int destX = 0, destY = 0;                      // the frame's top-left corner, in drawable pixels
+  double pixelRatioX = 1.0, pixelRatioY = 1.0;   // drawable pixels per window coordinate (HiDPI: above 1)
 
   // The logical pixel under a window point; negative left of or above the frame.
   void ToLogical(int32_t& x, int32_t& y) const;

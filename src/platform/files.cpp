@@ -9,11 +9,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <algorithm>
-#include <vector>
-
-#include "platform/winsys.h"
-
 namespace {
 
 bool Exists(const std::string& path) {
@@ -143,16 +138,4 @@ void KeepStandardStreamsOpen() {
 FILE* OpenGameFile(const WCHAR* gameName, const WCHAR* mode) {
   if (!gameName || !mode) return nullptr;
   return OpenGameFile(NarrowLatin1(gameName), NarrowLatin1(mode).c_str());
-}
-
-std::u16string ModuleFileName() {
-  std::vector<WCHAR> buffer(260);
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
-    // A name that filled the buffer may have been cut short: ask again with room to spare. No real
-    // path is a megabyte long; past that, keep what was read.
-    if (n + 1 < buffer.size() || buffer.size() >= (1u << 20))
-      return std::u16string(reinterpret_cast<const char16_t*>(buffer.data()), std::min<size_t>(n, buffer.size() - 1));
-    buffer.resize(buffer.size() * 2);
-  }
 }

@@ -20,10 +20,6 @@ std::u16string WidenLatin1(const std::string& text);
 FILE* OpenGameFile(const std::string& gameName, const char* mode);
 FILE* OpenGameFile(const WCHAR* gameName, const WCHAR* mode);
 
-// The executable's whole path in the game's form (backslash separators), read into a buffer that grows
-// until the name fits: an install folder may be deeper than any fixed size. Empty when it cannot be read.
-std::u16string ModuleFileName();
-
 // fopen of a native path that never waits and opens nothing but a regular file: a FIFO, a device or a
 // folder in a file's place is refused (null) at once, where a plain fopen of a FIFO would wait for a
 // writer for ever. "w" empties the file only once it is known to be a regular one.

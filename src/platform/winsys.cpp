@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <algorithm>
 #include <vector>
 
 #include "platform/files.h"
@@ -300,6 +301,18 @@ DWORD GetModuleFileNameW(void* module, WCHAR* buffer, DWORD size) {
   }
   buffer[count] = 0;
   return count;
+}
+
+std::u16string ModuleFileName() {
+  std::vector<WCHAR> buffer(260);
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
+    // A name that filled the buffer may have been cut short: ask again with room to spare. No real
+    // path is a megabyte long; past that, keep what was read.
+    if (n + 1 < buffer.size() || buffer.size() >= (1u << 20))
+      return std::u16string(reinterpret_cast<const char16_t*>(buffer.data()), std::min<size_t>(n, buffer.size() - 1));
+    buffer.resize(buffer.size() * 2);
+  }
 }
 
 void SetLastError(DWORD code) { t_lastError = code; }

@@ -5,6 +5,7 @@
 // its state is created on first use and never destroyed.
 #pragma once
 #include <cstddef>
+#include <string>
 #include "platform/wintypes.h"
 
 struct WNDCLASSW {
@@ -50,6 +51,9 @@ BOOL SHFullScreen(HWND window, DWORD flags);
 DWORD GetTickCount();
 void Sleep(DWORD ms);
 DWORD GetModuleFileNameW(void* module, WCHAR* buffer, DWORD size);
+// The executable's whole path in the game's form (backslash separators), read into a buffer that grows
+// until the name fits: an install folder may be deeper than any fixed size. Empty when it cannot be read.
+std::u16string ModuleFileName();
 void SetLastError(DWORD code);
 DWORD GetLastError();
 void OutputDebugStringW(const WCHAR* text);

@@ -86,16 +86,6 @@ std::string Half(const std::string& name) {
   return bytes.substr(0, bytes.size() / 2);
 }
 
-enum Expect { RUNS, STOPS };
-
-struct Case {
-  std::string name;
-  std::function<void(const BadInstall&)> prepare;
-  Expect expect;
-  std::string detail;                     // STOPS: what the line must name
-  std::vector<std::string> logged = {};   // names debug.txt must give after "Error loading FILE:"
-};
-
 std::function<void(const BadInstall&)> Replace(const std::string& name, std::function<std::string()> bytes) {
   return [name, bytes](const BadInstall& install) { install.Write(name, bytes()); };
 }
@@ -185,17 +175,7 @@ TEST(BadAssets, EachRunsOrStopsWithOneLine) {
   std::vector<std::string> problems(cases.size());
   RunInParallel(cases.size(), [&](size_t k) {
     BadInstall install;
-    cases[k].prepare(install);
-    if (cases[k].expect == STOPS) {
-      const RunResult o = install.Run(StartScript());
-      problems[k] = CheckStopped(o, cases[k].detail);
-      for (const std::string& name : cases[k].logged)
-        if (problems[k].empty() && o.debugLog.find("Error loading FILE:\n" + name + "\n") == std::string::npos)
-          problems[k] = "debug.txt does not give " + name + ":\n" + o.debugLog;
-      return;
-    }
-    const RunResult o = install.Run(PlayScript());
-    problems[k] = CheckRan(o, "GS_BATTLE");
+    problems[k] = RunCase(cases[k], install);
   });
   for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(problems[k], "") << cases[k].name;
 }

@@ -108,3 +108,15 @@ std::string PlayScript() {
 }
 
 std::string StartScript() { return "until GS_MAIN_MENU 300\nframes 3\n"; }
+
+std::string RunCase(const Case& c, BadInstall& install, int deadlineSeconds) {
+  c.prepare(install);
+  if (c.expect == RUNS)
+    return CheckRan(install.Run(PlayScript(), deadlineSeconds), c.detail.empty() ? "GS_BATTLE" : c.detail);
+  const RunResult o = install.Run(StartScript(), deadlineSeconds);
+  std::string problem = CheckStopped(o, c.detail);
+  for (const std::string& name : c.logged)
+    if (problem.empty() && o.debugLog.find("Error loading FILE:\n" + name + "\n") == std::string::npos)
+      problem = "debug.txt does not give " + name + ":\n" + o.debugLog;
+  return problem;
+}

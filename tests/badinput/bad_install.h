@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/support/runner.h"
 
@@ -33,3 +34,18 @@ std::string CheckRanOrStopped(const RunResult& o, const std::string& states, con
 std::string PlayScript();
 // Start-up to the menu and a few frames; for inputs that stop the start-up.
 std::string StartScript();
+
+// A bad input and what the game must do with it: run (the short game of PlayScript) or stop its start-up
+// with its one line.
+enum Expect { RUNS, STOPS };
+struct Case {
+  std::string name;
+  std::function<void(const BadInstall&)> prepare;   // spoils the install
+  Expect expect;
+  std::string detail;   // RUNS: the states it may end in ("" for GS_BATTLE); STOPS: what its line must name
+  std::vector<std::string> logged = {};   // STOPS: names debug.txt must give after "Error loading FILE:"
+};
+
+// Prepares `install` as the case says, runs the game there and checks the outcome: "" when the game did
+// as the case expects, else what went wrong.
+std::string RunCase(const Case& c, BadInstall& install, int deadlineSeconds = 60);

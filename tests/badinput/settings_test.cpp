@@ -53,15 +53,6 @@ std::string WithSizes(const std::string& a, const std::string& b, const std::str
   return With(t, "minesweeper_size", m);
 }
 
-enum Expect { RUNS, STOPS };
-
-struct Case {
-  std::string name;
-  std::function<void(const BadInstall&)> prepare;   // makes the install's settings
-  Expect expect;
-  std::string detail;   // RUNS: the states it may end in; STOPS: what its line must name
-};
-
 std::function<void(const BadInstall&)> Settings(std::function<std::string()> make) {
   return [make](const BadInstall& install) { install.Write("data/Tidewar.ini", make()); };
 }
@@ -199,10 +190,7 @@ TEST(BadSettings, EachRunsOrStopsWithOneLine) {
   std::vector<std::string> problems(cases.size());
   RunInParallel(cases.size(), [&](size_t k) {
     BadInstall install;
-    cases[k].prepare(install);
-    const bool runs = cases[k].expect == RUNS;
-    const RunResult o = install.Run(runs ? PlayScript() : StartScript());
-    problems[k] = runs ? CheckRan(o, cases[k].detail) : CheckStopped(o, cases[k].detail);
+    problems[k] = RunCase(cases[k], install);
   });
   for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(problems[k], "") << cases[k].name;
 }

@@ -13,15 +13,6 @@
 
 namespace {
 
-enum Expect { RUNS, STOPS };
-
-struct Case {
-  std::string name;
-  std::function<void(const BadInstall&)> prepare;
-  Expect expect;
-  std::string detail;   // STOPS: what the line must name
-};
-
 std::vector<Case> Cases() {
   return {
       {"settings file is a FIFO", [](const BadInstall& i) { i.MakeFifo("data/Tidewar.ini"); }, STOPS,
@@ -45,10 +36,7 @@ TEST(SpecialFiles, NeverWaitedOn) {
   std::vector<std::string> problems(cases.size());
   RunInParallel(cases.size(), [&](size_t k) {
     BadInstall install;
-    cases[k].prepare(install);
-    const bool runs = cases[k].expect == RUNS;
-    const RunResult o = install.Run(runs ? PlayScript() : StartScript(), 30);
-    problems[k] = runs ? CheckRan(o, "GS_BATTLE") : CheckStopped(o, cases[k].detail);
+    problems[k] = RunCase(cases[k], install, 30);
     // The game left the FIFO as it was.
     if (problems[k].empty() && cases[k].name == "debug.txt is a FIFO" &&
         !std::filesystem::is_fifo(install.root + "/debug.txt"))

@@ -10,28 +10,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$here/build-fuzz
 seconds=${FUZZ_SECONDS:-30}
-sudo_cmd=""
-[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-
-# A deb-src entry for the archive the installed libmikmod came from, with that entry's signing key,
-# written once; apt then fetches the source index of that one entry alone.
-add_deb_src() {
-  local mirror=$1 suite=$2 list=/etc/apt/sources.list.d/tidewar-deb-src.sources signed
-  if [ ! -f "$list" ]; then
-    signed=$(awk -v uri="$mirror" 'BEGIN { RS = ""; FS = "\n" }
-      { k = 0; s = ""
-        for (i = 1; i <= NF; i++) { if ($i ~ /^URIs:/ && index($i, uri)) k = 1; if ($i ~ /^Signed-By:/) s = $i }
-        if (k && s != "") { print s; exit } }' /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
-    if [ -z "$signed" ]; then
-      signed=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-        grep -E "^deb .*$mirror" | grep -oE 'signed-by=[^] ]+' | head -n 1 | sed 's/^signed-by=/Signed-By: /' || true)
-    fi
-    printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\n%s\n' "$mirror" "$suite" "$signed" |
-      $sudo_cmd tee "$list" >/dev/null
-  fi
-  $sudo_cmd apt-get update -qq -o Dir::Etc::sourcelist="$list" -o Dir::Etc::sourceparts=- \
-    -o APT::Get::List-Cleanup=0
-}
+# shellcheck source=scripts/deb_src.sh
+source "$here/scripts/deb_src.sh"
 
 # The library's flags. Its shifts are left out of the checks: it shifts negative sample values left
 # all through its sample loading and mixing, and turns the lowest pitches into frequencies with shifts
@@ -46,13 +26,8 @@ build_libmikmod() {
   local version=$1 out=$2 started=$SECONDS
   rm -rf "$out"
   mkdir -p "$out/src"
-  if ! apt-cache showsrc libmikmod 2>/dev/null | grep -qx "Version: $version"; then
-    # The archive and suite the installed version came from, as apt reports them.
-    read -r mirror suite < <(apt-cache policy libmikmod-dev |
-      awk '/\*\*\*/ { f = 1; next } f && $2 ~ /^(https?|ftp|file):/ { split($3, s, "/"); print $2, s[1]; exit }')
-    [ -n "${mirror:-}" ] || { echo "fuzz: no archive offers libmikmod $version"; exit 1; }
-    add_deb_src "$mirror" "$suite"
-  fi
+  deb_src_ensure libmikmod "$version" libmikmod-dev "$(dpkg-query -W -f='${Version}' libmikmod-dev)" ||
+    { echo "fuzz: no archive offers libmikmod $version"; exit 1; }
   (cd "$out/src" && apt-get source -qq --only-source "libmikmod=$version" >/dev/null)
   local src
   src=$(find "$out/src" -mindepth 1 -maxdepth 1 -type d -name 'libmikmod-*' | head -n 1)

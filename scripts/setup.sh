@@ -17,21 +17,7 @@ fi
 build=${1:-$here/build}
 shift || true
 
-wanted=()
-for list in "${lists[@]}"; do
-  mapfile -t -O "${#wanted[@]}" wanted < <(grep -v '^\s*#' "$here/scripts/packages-$list.txt" | sed 's/\s//g' | grep -v '^$')
-done
-missing=()
-for p in "${wanted[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+"$here/scripts/install_packages.sh" "${lists[@]}"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
 cmake --build "$build"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that build a library from Debian's own source package (scripts/fuzz.sh,
 # scripts/web_deps.sh): makes sure `apt-get source` can fetch one given version.
 #

@@ -105,7 +105,6 @@ sdl_options+=" -DSDL_TIMERS=ON -DSDL_DISKAUDIO=OFF -DSDL_OFFSCREEN=OFF -DSDL_CCA
 # ---------------------------------------------------------------------------------------------------
 
 started_all=$SECONDS
-rebuilt=0
 
 # "SOURCE SOURCE_VERSION BINARY_VERSION" of a development package: the installed one, which the desktop
 # build links, so that the two builds run the same library code; otherwise the archive's candidate.
@@ -175,10 +174,12 @@ unpack() {
 # Makes the installed .pc files fit a prefix of static libraries only: what a library's users need
 # privately (zlib under libspng, libm under pixman) must be named to every link, since there is no
 # shared library to carry it, so the private fields are folded into the public ones. A plain
-# `pkg-config --libs` then gives a whole link line.
+# `pkg-config --libs` then gives a whole link line. Only the named files are touched: another library
+# may be installing its own at the same time.
 fold_private() {
-  local pc
-  for pc in "$prefix"/lib/pkgconfig/*.pc; do
+  local name pc
+  for name in "$@"; do
+    pc=$prefix/lib/pkgconfig/$name
     awk '
       /^Requires\.private:/ { rp = rp " " substr($0, index($0, ":") + 1); next }
       /^Libs\.private:/ { lp = lp " " substr($0, index($0, ":") + 1); next }
@@ -198,17 +199,19 @@ fold_private() {
 }
 
 build_zlib() {
-  local dir=$1
-  (cd "$dir" && CFLAGS="$opt" emconfigure ./configure $zlib_options --prefix="$prefix" --libdir="$prefix/lib")
+  local dir=$1 args
+  read -r -a args <<<"$zlib_options"
+  (cd "$dir" && CFLAGS="$opt" emconfigure ./configure "${args[@]}" --prefix="$prefix" --libdir="$prefix/lib")
   emmake make -C "$dir" -j"$jobs" libz.a
   emmake make -C "$dir" install
 }
 
 build_meson() {
-  local dir=$1 options=$2 defines=${3:-}
+  local dir=$1 args defines=${3:-}
+  read -r -a args <<<"$2"
   # buildtype plain: the optimisation level is ours ($opt), as for every library here.
   meson setup "$dir/build" "$dir" --cross-file "$cross" --prefix="$prefix" --libdir=lib \
-    --buildtype=plain -Db_ndebug=true -Dc_args="$opt $defines" $options
+    --buildtype=plain -Db_ndebug=true -Dc_args="$opt $defines" "${args[@]}"
   ninja -C "$dir/build" -j"$jobs"
   meson install -C "$dir/build"
 }
@@ -217,10 +220,11 @@ build_libspng() { build_meson "$1" "$spng_options"; }
 build_pixman() { build_meson "$1" "$pixman_options" "$pixman_defines"; }
 
 build_cmake() {
-  local dir=$1 options=$2
+  local dir=$1 args
+  read -r -a args <<<"$2"
   emcmake cmake -S "$dir" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS_RELEASE="$opt -DNDEBUG" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
-    $options
+    "${args[@]}"
   cmake --build "$dir/build" -j "$jobs"
   cmake --install "$dir/build"
 }
@@ -234,10 +238,14 @@ patches_hash() {
   for p in "$here/scripts/web-patches/$1"/*.patch; do [ ! -f "$p" ] || cat "$p"; done | sha256sum | cut -d' ' -f1
 }
 
-# LIB SHOWN_NAME DEV_PACKAGE ARCHIVE OPTIONS: builds LIB unless its stamp shows it built from that
-# version with those options and patches, and its ARCHIVE is in the prefix.
+# The libraries to build, with what each needs, decided before anything is fetched or built.
+todo=()
+declare -A name_of bin_of source_of_lib version_of binver_of stamp_of pcs_of
+
+# LIB SHOWN_NAME DEV_PACKAGE ARCHIVE OPTIONS PC_FILES: LIB is to be built unless its stamp shows it
+# built from that version with those options and patches, and its ARCHIVE is in the prefix.
 library() {
-  local lib=$1 name=$2 bin=$3 archive=$prefix/lib/$4 options=$5 source version binver stamp log dir started status
+  local lib=$1 name=$2 bin=$3 archive=$prefix/lib/$4 options=$5 pcs=$6 source version binver stamp
   read -r source version binver < <(source_of "$bin") ||
     { echo "web deps: no archive offers $bin" >&2; exit 1; }
   stamp="version=$source $version
@@ -248,58 +256,109 @@ patches=$(patches_hash "$lib")"
     echo "web deps: $name $(upstream_of "$version") cached"
     return
   fi
-  rm -f "$prefix/.complete"
-  log=$deps/logs/$lib.log
-  dir=$deps/obj/$lib
-  started=$SECONDS
-  printf 'web deps: building %s %s (Debian %s) ...' "$name" "$(upstream_of "$version")" "$version"
-  rm -f "$deps/stamps/$lib"
+  echo "web deps: building $name $(upstream_of "$version") (Debian $version) ..."
+  todo+=("$lib")
+  name_of[$lib]=$name
+  bin_of[$lib]=$bin
+  source_of_lib[$lib]=$source
+  version_of[$lib]=$version
+  binver_of[$lib]=$binver
+  stamp_of[$lib]=$stamp
+  pcs_of[$lib]=$pcs
+}
+
+# The end of a failed step's log, and the run's end.
+fail() {
+  local lib=$1 what=$2
+  echo "web deps: $what failed; the end of $deps/logs/$lib.log:"
+  tail -n 40 "$deps/logs/$lib.log"
+}
+
+# Unpacks and builds LIB, leaving "STATUS SECONDS" in DEPS_DIR/obj/LIB.result; never fails itself, so
+# that it runs the same in the background.
+build_one() {
+  local lib=$1 started=$SECONDS status
   set +e
   (
     set -euxo pipefail
-    fetch "$lib" "$source" "$version" "$bin" "$binver"
-    unpack "$lib" "$dir"
-    "build_$lib" "$dir"
-    fold_private
-  ) >"$log" 2>&1
+    unpack "$lib" "$deps/obj/$lib"
+    "build_$lib" "$deps/obj/$lib"
+    read -r -a pcs <<<"${pcs_of[$lib]}"
+    fold_private "${pcs[@]}"
+  ) >>"$deps/logs/$lib.log" 2>&1
   status=$?
   set -e
-  if [ $status -ne 0 ]; then
-    echo " failed; the end of $log:"
-    tail -n 40 "$log"
-    exit 1
-  fi
-  [ -f "$deps/src/$lib/.upstream-only" ] &&
-    printf ' without Debian'\''s changes (the archive did not serve them),'
-  echo " $((SECONDS - started)) s"
-  printf '%s\n' "$stamp" >"$deps/stamps/$lib"
-  rebuilt=1
+  echo "$status $((SECONDS - started))" >"$deps/obj/$lib.result"
 }
 
-library zlib zlib zlib1g-dev libz.a "$zlib_options"
-library libspng libspng libspng-dev libspng.a "$spng_options"
-library pixman pixman libpixman-1-dev libpixman-1.a "$pixman_options $pixman_defines"
-library libmikmod libmikmod libmikmod-dev libmikmod.a "$mikmod_options"
-library libsdl2 SDL2 libsdl2-dev libSDL2.a "$sdl_options"
+library zlib zlib zlib1g-dev libz.a "$zlib_options" zlib.pc
+library libspng libspng libspng-dev libspng.a "$spng_options" spng.pc
+library pixman pixman libpixman-1-dev libpixman-1.a "$pixman_options $pixman_defines" pixman-1.pc
+library libmikmod libmikmod libmikmod-dev libmikmod.a "$mikmod_options" libmikmod.pc
+library libsdl2 SDL2 libsdl2-dev libSDL2.a "$sdl_options" sdl2.pc
+
+[ ${#todo[@]} -gt 0 ] || [ ! -f "$prefix/.complete" ] || exit 0
+rm -f "$prefix/.complete"
+
+# The sources first, one at a time (apt takes its lists' lock when it adds a source entry).
+for lib in "${todo[@]}"; do
+  rm -f "$deps/stamps/$lib" "$deps/obj/$lib.result"
+  set +e
+  (
+    set -euxo pipefail
+    fetch "$lib" "${source_of_lib[$lib]}" "${version_of[$lib]}" "${bin_of[$lib]}" "${binver_of[$lib]}"
+  ) >"$deps/logs/$lib.log" 2>&1
+  status=$?
+  set -e
+  [ $status -eq 0 ] || { fail "$lib" "fetching ${name_of[$lib]}"; exit 1; }
+  [ ! -f "$deps/src/$lib/.upstream-only" ] ||
+    echo "web deps: ${name_of[$lib]}: the archive did not serve Debian's changes; building the original source"
+done
+
+# Then the builds, in two lanes: SDL2's configuring is some 300 compiler checks in a row, each an emcc
+# link of its own, which leave the other core free; the other libraries (libspng after the zlib it is
+# built against) build beside it.
+sdl_pid=
+for lib in "${todo[@]}"; do
+  [ "$lib" = libsdl2 ] || continue
+  build_one libsdl2 &
+  sdl_pid=$!
+done
+for lib in "${todo[@]}"; do
+  [ "$lib" != libsdl2 ] || continue
+  build_one "$lib"
+  read -r status _ <"$deps/obj/$lib.result"
+  [ "$status" -eq 0 ] || break
+done
+[ -z "$sdl_pid" ] || wait "$sdl_pid"
+
+failed=0
+times=()
+for lib in "${todo[@]}"; do
+  status=1 seconds=0
+  [ ! -f "$deps/obj/$lib.result" ] || read -r status seconds <"$deps/obj/$lib.result"
+  if [ "$status" -ne 0 ]; then
+    if [ -f "$deps/obj/$lib.result" ]; then fail "$lib" "building ${name_of[$lib]}"; fi
+    failed=1
+    continue
+  fi
+  printf '%s\n' "${stamp_of[$lib]}" >"$deps/stamps/$lib"
+  times+=("${name_of[$lib]} $seconds s")
+done
+[ $failed -eq 0 ] || exit 1
+(IFS=,; echo "web deps: built ${times[*]}" | sed 's/,/, /g')
 
 # The proof that the prefix is whole: a program calling into every library, linked the way the game
 # is (asyncify on), must link with no undefined symbol.
-if [ $rebuilt -eq 1 ] || [ ! -f "$prefix/.complete" ]; then
-  log=$deps/logs/link-check.log
-  mkdir -p "$deps/check"
-  set +e
-  (
-    set -euxo pipefail
-    read -r -a flags < <(PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig pkg-config --cflags --libs sdl2 pixman-1 spng libmikmod)
-    emcc "$here/scripts/web_deps_check.c" -o "$deps/check/check.js" -O2 -sASYNCIFY "${flags[@]}"
-  ) >"$log" 2>&1
-  status=$?
-  set -e
-  if [ $status -ne 0 ]; then
-    echo "web deps: the link check failed; the end of $log:"
-    tail -n 40 "$log"
-    exit 1
-  fi
-  echo "web deps: every library links ($((SECONDS - started_all)) s in all)"
-  touch "$prefix/.complete"
-fi
+mkdir -p "$deps/check"
+set +e
+(
+  set -euxo pipefail
+  read -r -a flags < <(PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig pkg-config --cflags --libs sdl2 pixman-1 spng libmikmod)
+  emcc "$here/scripts/web_deps_check.c" -o "$deps/check/check.js" -O2 -sASYNCIFY "${flags[@]}"
+) >"$deps/logs/link-check.log" 2>&1
+status=$?
+set -e
+[ $status -eq 0 ] || { fail link-check "the link check"; exit 1; }
+echo "web deps: every library links ($((SECONDS - started_all)) s in all)"
+touch "$prefix/.complete"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by every web script (scripts/web_deps.sh, scripts/web.sh): what every emcc call needs here.
 
 # Debian's emscripten runs its JavaScript tools (acorn, terser...) on the machine's node, which does not

@@ -297,7 +297,10 @@ library pixman pixman libpixman-1-dev libpixman-1.a "$pixman_options $pixman_def
 library libmikmod libmikmod libmikmod-dev libmikmod.a "$mikmod_options" libmikmod.pc
 library libsdl2 SDL2 libsdl2-dev libSDL2.a "$sdl_options" sdl2.pc
 
-[ ${#todo[@]} -gt 0 ] || [ ! -f "$prefix/.complete" ] || exit 0
+# What the prefix is, as a whole: every library's stamp and the link check's program. .complete holds
+# it once the check has passed on it.
+whole=$(cat "$deps"/stamps/* "$here/scripts/web_deps_check.c" 2>/dev/null | sha256sum | cut -d' ' -f1)
+[ ${#todo[@]} -gt 0 ] || [ "$(cat "$prefix/.complete" 2>/dev/null)" != "$whole" ] || exit 0
 rm -f "$prefix/.complete"
 
 # The sources first, one at a time (apt takes its lists' lock when it adds a source entry).
@@ -346,7 +349,7 @@ for lib in "${todo[@]}"; do
   times+=("${name_of[$lib]} $seconds s")
 done
 [ $failed -eq 0 ] || exit 1
-(IFS=,; echo "web deps: built ${times[*]}" | sed 's/,/, /g')
+[ ${#times[@]} -eq 0 ] || (IFS=,; echo "web deps: built ${times[*]}" | sed 's/,/, /g')
 
 # The proof that the prefix is whole: a program calling into every library, linked the way the game
 # is (asyncify on), must link with no undefined symbol.
@@ -361,4 +364,4 @@ status=$?
 set -e
 [ $status -eq 0 ] || { fail link-check "the link check"; exit 1; }
 echo "web deps: every library links ($((SECONDS - started_all)) s in all)"
-touch "$prefix/.complete"
+cat "$deps"/stamps/* "$here/scripts/web_deps_check.c" | sha256sum | cut -d' ' -f1 >"$prefix/.complete"

@@ -10,15 +10,28 @@
 
 int main(int argc, char **argv) {
   (void)argv;
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER) != 0) return 1;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER) != 0) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "check", SDL_GetError(), NULL);
+    return 1;
+  }
+  SDL_Rect usable;
+  SDL_GetDisplayUsableBounds(0, &usable);
   SDL_Window *window = SDL_CreateWindow("check", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 240,
-                                        320, SDL_WINDOW_RESIZABLE);
+                                        320, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Surface *surface = window ? SDL_GetWindowSurface(window) : NULL;
   if (surface) {
     SDL_Rect rect = {0, 0, 240, 320};
+    SDL_LockSurface(surface);
+    SDL_UnlockSurface(surface);
     SDL_FillRect(surface, &rect, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+  }
+  SDL_GameControllerEventState(SDL_ENABLE);
   SDL_AudioSpec want = {0}, got;
   want.freq = 22050;
   want.format = AUDIO_S16SYS;
@@ -27,7 +40,10 @@ int main(int argc, char **argv) {
   SDL_AudioDeviceID audio = SDL_OpenAudioDevice(NULL, 0, &want, &got, 0);
   if (audio) SDL_QueueAudio(audio, "\0\0\0\0", 4);
   SDL_GameController *pad = SDL_NumJoysticks() > 0 ? SDL_GameControllerOpen(0) : NULL;
-  if (pad) SDL_GameControllerClose(pad);
+  if (pad) {
+    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    SDL_GameControllerClose(pad);
+  }
 
   pixman_image_t *image = pixman_image_create_bits(PIXMAN_x8r8g8b8, 240, 320, NULL, 0);
   if (image) {

@@ -81,12 +81,13 @@ pixman_options+=" -Darm-simd=disabled -Dneon=disabled -Da64-neon=disabled -Diwmm
 pixman_options+=" -Dmips-dspr2=disabled -Dgnu-inline-asm=disabled"
 pixman_defines="-DPIXMAN_NO_TLS"
 
-# libmikmod: no threads and no manual (the game mixes under its own lock, and the page has no threads), and of its
-# outputs only "nosound" (always built) and "wav": every system driver is off, since the game
-# registers its own output for the browser. Under emscripten CMake builds its shared-library target
-# as a static one, so the separate static target is left out (both would write libmikmod.a).
-mikmod_options="-DENABLE_DOC=0 -DENABLE_THREADS=0 -DENABLE_STATIC=0 -DENABLE_RPATH=0 -DENABLE_DL=0 -DENABLE_SIMD=0"
-mikmod_options+=" -DENABLE_WAV=1 -DENABLE_RAW=0 -DENABLE_AIFF=0 -DENABLE_STDOUT=0 -DENABLE_PIPE=0"
+# libmikmod: no threads (the game mixes under its own lock, and the page has no threads), no manual
+# (it needs makeinfo), and of its outputs only "nosound" (always built) and "wav": every system
+# driver is off, since the game registers its own output for the browser. Under emscripten CMake
+# builds the shared-library target as a static one, so the separate static target is left out (both
+# would write libmikmod.a).
+mikmod_options="-DENABLE_DOC=0 -DENABLE_THREADS=0 -DENABLE_STATIC=0 -DENABLE_RPATH=0 -DENABLE_DL=0"
+mikmod_options+=" -DENABLE_SIMD=0 -DENABLE_WAV=1 -DENABLE_RAW=0 -DENABLE_AIFF=0 -DENABLE_STDOUT=0 -DENABLE_PIPE=0"
 mikmod_options+=" -DENABLE_ALSA=0 -DENABLE_PULSE=0 -DENABLE_OSS=0 -DENABLE_SDL=0 -DENABLE_OPENAL=0"
 mikmod_options+=" -DENABLE_ESD=0 -DENABLE_NAS=0 -DENABLE_AF=0 -DENABLE_SNDIO=0"
 
@@ -139,7 +140,8 @@ fetch() {
   [ "$(cat "$dir/.fetched" 2>/dev/null)" = "$source=$version" ] && return 0
   rm -rf "$dir"
   mkdir -p "$dir"
-  deb_src_ensure "$source" "$version" "$bin" "$binver" || { echo "no archive offers $source $version"; return 1; }
+  deb_src_ensure "$source" "$version" "$bin" "$binver" ||
+    { echo "no archive offers $source $version"; return 1; }
   if ! (cd "$dir" && apt-get source --download-only --only-source "$source=$version"); then
     echo "the whole source package could not be fetched; fetching its tarballs and description alone"
     rm -rf "$dir"
@@ -235,7 +237,8 @@ build_libsdl2() { build_cmake "$1" "$sdl_options"; }
 # The project's patches for LIB, as one hash (that of nothing when it has none).
 patches_hash() {
   local p
-  for p in "$here/scripts/web-patches/$1"/*.patch; do [ ! -f "$p" ] || cat "$p"; done | sha256sum | cut -d' ' -f1
+  for p in "$here/scripts/web-patches/$1"/*.patch; do [ ! -f "$p" ] || cat "$p"; done |
+    sha256sum | cut -d' ' -f1
 }
 
 # The libraries to build, with what each needs, decided before anything is fetched or built.
@@ -315,7 +318,8 @@ for lib in "${todo[@]}"; do
   set -e
   [ $status -eq 0 ] || { fail "$lib" "fetching ${name_of[$lib]}"; exit 1; }
   [ ! -f "$deps/src/$lib/.upstream-only" ] ||
-    echo "web deps: ${name_of[$lib]}: the archive did not serve Debian's changes; building the original source"
+    echo "web deps: ${name_of[$lib]}: the archive did not serve Debian's changes;" \
+      "building the original source"
 done
 
 # Then the builds, in two lanes: SDL2's configuring is some 300 compiler checks in a row, each an emcc
@@ -357,7 +361,8 @@ mkdir -p "$deps/check"
 set +e
 (
   set -euxo pipefail
-  read -r -a flags < <(PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig pkg-config --cflags --libs sdl2 pixman-1 spng libmikmod)
+  read -r -a flags < <(PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig \
+    pkg-config --cflags --libs sdl2 pixman-1 spng libmikmod)
   emcc "$here/scripts/web_deps_check.c" -o "$deps/check/check.js" -O2 -sASYNCIFY "${flags[@]}"
 ) >"$deps/logs/link-check.log" 2>&1
 status=$?

@@ -132,22 +132,34 @@ upstream_of() {
 }
 
 # Fetches SOURCE=VERSION into DEPS_DIR/src/LIB once (the files stay there for later rebuilds). When the
-# archive does not serve a package's Debian diff (a mirror missing that one file), the original
-# tarball, checked by apt against the archive's index, is fetched alone: the library is then built
-# without Debian's changes, which the run says on its line and in the log.
+# archive serves every file but a format-1.0 package's Debian diff (a mirror missing that one file),
+# the original tarball, checked by apt against the archive's index, is used alone: the library is then
+# built without Debian's changes, which the run says.
 fetch() {
-  local lib=$1 source=$2 version=$3 bin=$4 binver=$5 dir=$deps/src/$1
+  local lib=$1 source=$2 version=$3 bin=$4 binver=$5 dir=$deps/src/$1 try missing
   [ "$(cat "$dir/.fetched" 2>/dev/null)" = "$source=$version" ] && return 0
   rm -rf "$dir"
   mkdir -p "$dir"
   deb_src_ensure "$source" "$version" "$bin" "$binver" ||
     { echo "no archive offers $source $version"; return 1; }
-  if ! (cd "$dir" && apt-get source --download-only --only-source "$source=$version"); then
-    echo "the whole source package could not be fetched; fetching its tarballs and description alone"
-    rm -rf "$dir"
-    mkdir -p "$dir"
-    (cd "$dir" && apt-get source --download-only --only-source --tar-only "$source=$version" &&
-      apt-get source --download-only --only-source --dsc-only "$source=$version")
+  for try in 1 2; do
+    if (cd "$dir" && apt-get source --download-only --only-source "$source=$version"); then
+      echo "$source=$version" >"$dir/.fetched"
+      return 0
+    fi
+    echo "fetching the whole source package failed (try $try)"
+  done
+  (cd "$dir" && apt-get source --download-only --only-source --tar-only "$source=$version" &&
+    apt-get source --download-only --only-source --dsc-only "$source=$version")
+  # The files the description lists that are not here.
+  missing=$(awk '/^Files:/ { f = 1; next } f && /^ / { print $3; next } { f = 0 }' "$dir"/*.dsc |
+    while read -r file; do [ -f "$dir/$file" ] || echo "$file"; done)
+  if [ -n "$missing" ]; then
+    if [ "$(echo "$missing" | wc -l)" -ne 1 ] || [[ $missing != *.diff.gz ]]; then
+      echo "the archive does not serve: $missing"
+      return 1
+    fi
+    echo "the archive does not serve $missing: building the original source without Debian's changes"
     touch "$dir/.upstream-only"
   fi
   echo "$source=$version" >"$dir/.fetched"

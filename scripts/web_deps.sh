@@ -314,7 +314,10 @@ library libsdl2 SDL2 libsdl2-dev libSDL2.a "$sdl_options" sdl2.pc
 
 # What the prefix is, as a whole: every library's stamp and the link check's program. .complete holds
 # it once the check has passed on it.
-whole=$(cat "$deps"/stamps/* "$here/scripts/web_deps_check.c" 2>/dev/null | sha256sum | cut -d' ' -f1)
+whole_id() {
+  { cat "$deps"/stamps/* 2>/dev/null || true; cat "$here/scripts/web_deps_check.c"; } | sha256sum | cut -d' ' -f1
+}
+whole=$(whole_id)
 [ ${#todo[@]} -gt 0 ] || [ "$(cat "$prefix/.complete" 2>/dev/null)" != "$whole" ] || exit 0
 rm -f "$prefix/.complete"
 
@@ -381,4 +384,4 @@ status=$?
 set -e
 [ $status -eq 0 ] || { fail link-check "the link check"; exit 1; }
 echo "web deps: every library links ($((SECONDS - started_all)) s in all)"
-cat "$deps"/stamps/* "$here/scripts/web_deps_check.c" | sha256sum | cut -d' ' -f1 >"$prefix/.complete"
+whole_id >"$prefix/.complete"

@@ -376,8 +376,8 @@ mkdir -p "$deps/check"
 set +e
 (
   set -euxo pipefail
-  read -r -a flags < <(PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig \
-    pkg-config --cflags --libs sdl2 pixman-1 spng libmikmod)
+  web_use_deps "$prefix"
+  read -r -a flags < <(pkg-config --cflags --libs sdl2 pixman-1 spng libmikmod)
   emcc "$here/scripts/web_deps_check.c" -o "$deps/check/check.js" -O2 -sASYNCIFY "${flags[@]}"
 ) >"$deps/logs/link-check.log" 2>&1
 status=$?

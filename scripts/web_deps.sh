@@ -282,7 +282,7 @@ patches=$(patches_hash "$lib")"
   pcs_of[$lib]=$pcs
 }
 
-# The end of a failed step's log, and the run's end.
+# A failed step, with the end of its log.
 fail() {
   local lib=$1 what=$2
   echo "web deps: $what failed; the end of $deps/logs/$lib.log:"
@@ -315,7 +315,8 @@ library libsdl2 SDL2 libsdl2-dev libSDL2.a "$sdl_options" sdl2.pc
 # What the prefix is, as a whole: every library's stamp and the link check's program. .complete holds
 # it once the check has passed on it.
 whole_id() {
-  { cat "$deps"/stamps/* 2>/dev/null || true; cat "$here/scripts/web_deps_check.c"; } | sha256sum | cut -d' ' -f1
+  { cat "$deps"/stamps/* 2>/dev/null || true; cat "$here/scripts/web_deps_check.c"; } |
+    sha256sum | cut -d' ' -f1
 }
 whole=$(whole_id)
 [ ${#todo[@]} -gt 0 ] || [ "$(cat "$prefix/.complete" 2>/dev/null)" != "$whole" ] || exit 0

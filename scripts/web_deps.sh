@@ -181,7 +181,7 @@ unpack() {
   for p in "$here/scripts/web-patches/$lib"/*.patch; do
     [ -f "$p" ] || continue
     echo "applying $(basename "$p")"
-    patch -p1 -d "$dir" <"$p"
+    patch --batch --forward -p1 -d "$dir" <"$p"
   done
 }
 

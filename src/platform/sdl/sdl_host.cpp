@@ -71,6 +71,11 @@ class CSdlHost : public IHost {
     // The window surface is the system's own shared-memory framebuffer, not a GL texture: presenting
     // a few changed rectangles then costs next to nothing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#ifdef __EMSCRIPTEN__
+    // SDL would hand control to the browser inside its own calls (presenting, SDL_Delay); the game's
+    // frame wait is where the page waits, and only there.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
     screenProblem.clear();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
       screenProblem = std::string("no display could be opened: ") + SDL_GetError();

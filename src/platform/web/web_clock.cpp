@@ -85,7 +85,7 @@ void WebSleep(uint32_t ms) {
 bool PageSeed(uint32_t& seed) {
   // The address's query as a C string the page allocates for us (freed here).
   char* search = reinterpret_cast<char*>(intptr_t(EM_ASM_INT({
-    var s = (typeof location !== 'undefined' && location.search) ? location.search : '';
+    var s = (typeof location !== "undefined" && location.search) ? location.search : "";
     var n = lengthBytesUTF8(s) + 1;
     var p = _malloc(n);
     stringToUTF8(s, p, n);

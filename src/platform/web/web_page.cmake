@@ -23,13 +23,20 @@ target_link_options(tidewar PRIVATE
   -sENVIRONMENT=web
   # The game's end runs its exit handlers and tells the page (Module.onExit), which says goodbye.
   -sEXIT_RUNTIME=1
+  # The page stays as written: Debian's emcc fails calling its HTML minifier (and it would gain little).
+  -sMINIFY_HTML=0
   "-sEXPORTED_FUNCTIONS=_main,_tidewar_state,_malloc,_free"
-  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap"
-  --shell-file ${TIDEWAR_WEB_SHELL}
-  --preload-file ${TIDEWAR_WEB_ASSETS}/data@/tidewar/data
-  --preload-file ${TIDEWAR_WEB_ASSETS}/audio@/tidewar/audio)
+  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,stringToUTF8,lengthBytesUTF8"
+  # SDL's browser audio calls two of emscripten's JavaScript functions, which its own SDL port asks
+  # for. Their names start with "$", so they come from a file, out of reach of the shell and Ninja.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/platform/web/sdl_library_funcs.json
+  # SHELL: keeps each option with its value (CMake folds a repeated option into one otherwise).
+  "SHELL:--shell-file ${TIDEWAR_WEB_SHELL}"
+  "SHELL:--preload-file ${TIDEWAR_WEB_ASSETS}/data@/tidewar/data"
+  "SHELL:--preload-file ${TIDEWAR_WEB_ASSETS}/audio@/tidewar/audio")
 # Generating the assets rewrites all of them, these two included: the page is packed again.
 set_property(TARGET tidewar APPEND PROPERTY LINK_DEPENDS ${TIDEWAR_WEB_SHELL}
+             ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/sdl_library_funcs.json
              ${TIDEWAR_WEB_ASSETS}/data/Tidewar.ini ${TIDEWAR_WEB_ASSETS}/audio/main.xm)
 add_custom_command(TARGET tidewar POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/tidewar.html ${CMAKE_BINARY_DIR}/index.html

@@ -16,6 +16,7 @@ constexpr uint32_t kTestClockStart = 100000;
 
 struct Clock {
   bool started = false;
+  bool waitsOnly = false;   // the test clock: it moves only by the waits
   double origin = 0;    // performance.now() when the clock started
   uint32_t base = 0;    // the tick count then, plus whatever it was moved on by since
   void (*task)() = nullptr;
@@ -30,7 +31,8 @@ Clock& C() {
     clock.started = true;
     clock.origin = emscripten_get_now();
     uint32_t seed = 0;
-    clock.base = PageSeed(seed) ? kTestClockStart : uint32_t(std::fmod(emscripten_date_now(), 4294967296.0));
+    clock.waitsOnly = PageSeed(seed);
+    clock.base = clock.waitsOnly ? kTestClockStart : uint32_t(std::fmod(emscripten_date_now(), 4294967296.0));
     clock.busySince = clock.origin;
   }
   return clock;
@@ -47,7 +49,7 @@ void CountBusy(double now) {
 
 uint32_t WebTicks() {
   Clock& c = C();
-  return c.base + uint32_t(emscripten_get_now() - c.origin);
+  return c.waitsOnly ? c.base : c.base + uint32_t(emscripten_get_now() - c.origin);
 }
 
 void WebAdvanceClock(uint32_t ms) { C().base += ms; }
@@ -79,6 +81,10 @@ void WebSleep(uint32_t ms) {
     yielded = true;
     now = emscripten_get_now();
   }
+  // The test clock moves as the runner's does when the game sleeps: by what was asked. It moves once
+  // the wait is over, so that the page, reading the game during the wait, sees the tick of the frame
+  // it sees, as the runner's dump between two frames does.
+  if (c.waitsOnly) c.base += ms;
   c.busySince = now;
 }
 

@@ -5,9 +5,11 @@
 #pragma once
 #include <cstdint>
 
-// Milliseconds. A page opened with a test seed starts its clock where the headless runner's starts,
-// so that what the game seeds from the clock at start-up is the same in both; any other page starts
-// from the time of day, as a desktop's tick count differs from run to run.
+// Milliseconds. A page opened with a test seed keeps the headless runner's clock: it starts where the
+// runner's starts and moves only by what the game waits, so that everything the game takes from the
+// clock (its random seeds, its timers) is the runner's, frame for frame; the page still plays at the
+// game's pace, since the waits are real. Any other page has a real clock, started from the time of
+// day as a desktop's tick count differs from run to run.
 uint32_t WebTicks();
 // Moves the clock on without waiting, as the runner's seed does.
 void WebAdvanceClock(uint32_t ms);

@@ -1,7 +1,9 @@
 # The game as a web page (emscripten): tidewar.html, renamed index.html, with tidewar.js, tidewar.wasm
 # and tidewar.data, the generated data/ and audio/ packed at /tidewar, where the game looks for them
 # beside its executable (winsys.cpp).
-add_executable(tidewar app/entry/web_main.cpp app/entry/state_dump.cpp)
+# The desktop's rand() and srand() in place of the C library's, as objects of the program itself so that
+# they, not the library's, are linked.
+add_executable(tidewar app/entry/web_main.cpp app/entry/state_dump.cpp platform/web/random_web.cpp)
 target_link_libraries(tidewar PRIVATE tidewar_warnings tidewar_host_sdl tidewar_util tidewar_core)
 set_target_properties(tidewar PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 

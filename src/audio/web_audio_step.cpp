@@ -2,6 +2,8 @@
 // thread's step, the module player's mixing of the next stretch of sound, every 20 ms (see
 // src/platform/web/web_clock.h). Like the thread it mixes only while the sound is up and until the stop
 // flag is set, and CSoundSystem::Update takes the sound lock as it does there.
+#include "audio/web_audio_step.h"
+
 #include "app/game.h"
 #include "app/winmain.h"
 #include "audio/sound.h"
@@ -14,7 +16,6 @@ void AudioStep() {
   CSoundSystem::Instance()->Update();
 }
 
-// Set up before main, as the game object's constructor creates its audio thread.
-const bool stepSet = (SetSleepTask(AudioStep, 20), true);
-
 }   // namespace
+
+void RunAudioStepInWaits() { SetSleepTask(AudioStep, 20); }

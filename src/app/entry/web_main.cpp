@@ -12,6 +12,7 @@
 
 #include "app/entry/state_dump.h"
 #include "app/winmain.h"
+#include "audio/web_audio_step.h"
 #include "platform/files.h"
 #include "platform/web/web_clock.h"
 
@@ -23,6 +24,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tidewar_state() {
 
 int main() {
   KeepStandardStreamsOpen();
+  // The audio thread's work, on the page's one thread; it mixes once the sound is up.
+  RunAudioStepInWaits();
   uint32_t seed = 0;
   if (PageSeed(seed)) {
     std::srand(unsigned(seed));

@@ -39,7 +39,7 @@ Clock& C() {
 }
 
 // The time between the end of one wait and the start of the next is the game's own work: the page adds
-// it up (Module.tidewarBusyMs) for the frame cost it reports.
+// it up (Module.tidewarBusyMs) for the frame cost it measures.
 void CountBusy(double now) {
   const double busy = now - C().busySince;
   EM_ASM({ Module.tidewarBusyMs = (Module.tidewarBusyMs || 0) + $0; }, busy);
@@ -70,6 +70,8 @@ void WebSleep(uint32_t ms) {
   for (;;) {
     if (c.task && now >= c.taskDue) {
       c.task();
+      // And the task's share apart (Module.tidewarTaskMs): the sound's mixing.
+      EM_ASM({ Module.tidewarTaskMs = (Module.tidewarTaskMs || 0) + $0; }, emscripten_get_now() - now);
       // A task held up (a background tab's slow timers) runs once, not once for every period missed.
       c.taskDue = std::fmax(c.taskDue + c.periodMs, now);
       now = emscripten_get_now();

@@ -8,8 +8,8 @@
 enum AudioOutFormat { AUDIO_OUT_U8, AUDIO_OUT_S16 };   // unsigned 8-bit, signed 16-bit native order
 
 struct AudioOutSpec {
-  int rate = 22050;      // frames a second
-  int channels = 1;      // 1 or 2, interleaved
+  int rate = 22050;   // frames a second
+  int channels = 1;   // 1 or 2, interleaved
   AudioOutFormat format = AUDIO_OUT_U8;
 };
 

@@ -31,7 +31,8 @@ class AudioOut : public ::testing::Test {
 
   // Waits until the device has taken everything queued, at most two seconds.
   static bool Drained() {
-    for (int i = 0; i < 200 && AudioOutQueuedBytes() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && AudioOutQueuedBytes() > 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return AudioOutQueuedBytes() == 0;
   }
 

@@ -15,7 +15,7 @@ struct SeedCase {
 };
 
 const SeedCase kSeeds[] = {
-    {"Zero", 0},  // taken as 1
+    {"Zero", 0},   // taken as 1
     {"One", 1},
     {"Small", 42},
     {"RunnerClockStart", 100000},

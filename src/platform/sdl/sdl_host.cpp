@@ -464,10 +464,10 @@ class CSdlHost : public IHost {
 #ifdef __EMSCRIPTEN__
     // The page goes full screen as a whole (its button does the same), so that it keeps scaling the canvas.
     EM_ASM({ if (Module.tidewarToggleFullScreen) Module.tidewarToggleFullScreen(); });
-    return;
-#endif
+#else
     bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+#endif
   }
 
   void Translate(const SDL_Event& e) {

@@ -7,22 +7,23 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/headless/headless_host.h"
 #include "platform/web/page_query.h"
 
 namespace {
 
 // Where the headless runner's virtual clock starts.
-constexpr uint32_t kTestClockStart = 100000;
+constexpr uint32_t kTestClockStart = CHeadlessHost::kStartTick;
 
 struct Clock {
   bool started = false;
   bool waitsOnly = false;   // the test clock: it moves only by the waits
-  double origin = 0;    // performance.now() when the clock started
-  uint32_t base = 0;    // the tick count then, plus whatever it was moved on by since
+  double origin = 0;        // performance.now() when the clock started
+  uint32_t base = 0;        // the tick count then, plus whatever it was moved on by since
   void (*task)() = nullptr;
   uint32_t periodMs = 0;
-  double taskDue = 0;   // performance.now() when the task runs next
-  double busySince = 0; // when the last wait ended: the page reads how long the frames work between waits
+  double taskDue = 0;     // performance.now() when the task runs next
+  double busySince = 0;   // when the last wait ended: the page reads how long the frames work between waits
 };
 
 Clock& C() {
@@ -93,7 +94,7 @@ void WebSleep(uint32_t ms) {
 bool PageSeed(uint32_t& seed) {
   // The address's query as a C string the page allocates for us (freed here).
   char* search = reinterpret_cast<char*>(intptr_t(EM_ASM_INT({
-    var s = (typeof location !== "undefined" && location.search) ? location.search : "";
+    var s = (typeof location != "undefined" && location.search) ? location.search : "";
     var n = lengthBytesUTF8(s) + 1;
     var p = _malloc(n);
     stringToUTF8(s, p, n);

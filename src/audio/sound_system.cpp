@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include "audio/web_output.h"
+#else
 #include "audio/alsa_output.h"
+#endif
 #include "audio/sound.h"
 #include "audio/sound_lock.h"
 #include "platform/winsys.h"
@@ -43,9 +47,14 @@ void RegisterPlayerOutputs() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+#ifdef __EMSCRIPTEN__
+  // A web page has one output, the page's audio, fed from the frame waits (web_output.cpp).
+  MikMod_RegisterDriver(&webOutputDriver);
+#else
   MikMod_RegisterDriver(&drv_pulseaudio);
   MikMod_RegisterDriver(&alsaOutputDriver);
   MikMod_RegisterDriver(&drv_oss);
+#endif
   MikMod_RegisterLoader(&load_xm);    // the game plays one XM module
   MikMod_RegisterLoader(&load_mod);   // and the simpler format its tools may write
 }

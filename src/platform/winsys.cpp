@@ -15,6 +15,9 @@
 
 #include "platform/files.h"
 #include "platform/host.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_clock.h"
+#endif
 
 struct Window {
   std::u16string className;
@@ -273,11 +276,26 @@ ShellState& Shell() { return W().shell; }
 
 DWORD GetTickCount() { return Host().Ticks(); }
 
+#ifdef __EMSCRIPTEN__
+// Straight to the page's wait, not through the host's virtual call: the wait hands control to the
+// browser, and only the functions on a direct path to it need the build's stack unwinding.
+void Sleep(DWORD ms) { WebSleep(ms); }
+#else
 void Sleep(DWORD ms) { Host().SleepMs(ms); }
+#endif
+
+#ifdef __EMSCRIPTEN__
+// In a web page the game's files are packed into the page's file system under /tidewar, and the
+// program stands among them as it does in its install folder.
+constexpr char kWebModulePath[] = "/tidewar/tidewar";
+#endif
 
 DWORD GetModuleFileNameW(void* module, WCHAR* buffer, DWORD size) {
   if (!buffer || size == 0) return 0;
   std::string path;
+#ifdef __EMSCRIPTEN__
+  path = kWebModulePath;
+#else
   char tmp[4096];
   ssize_t n = ::readlink("/proc/self/exe", tmp, sizeof tmp);
   if (n > 0 && size_t(n) < sizeof tmp) {
@@ -289,6 +307,7 @@ DWORD GetModuleFileNameW(void* module, WCHAR* buffer, DWORD size) {
     if (n <= 0) return 0;
     path.assign(big.data(), size_t(n));
   }
+#endif
   // Report it in the handheld's form, with backslash separators.
   DWORD count = 0;
   for (unsigned char c : path) {
@@ -331,6 +350,13 @@ int MessageBoxW(HWND window, const WCHAR* text, const WCHAR* caption, UINT type)
 
 HANDLE CreateThread(void* security, size_t stack, LPTHREAD_START_ROUTINE routine, void* param, DWORD flags, DWORD* id) {
   if (!routine) return nullptr;
+#ifdef __EMSCRIPTEN__
+  // A web page has one thread, and nothing is made to look as if it ran beside the game: no thread is
+  // created. What the game's one extra thread does runs from the frame waits instead
+  // (src/platform/web/web_clock.h).
+  SetLastError(50);   // not supported
+  return nullptr;
+#else
   // Thread records are never freed: the game's destructor may still touch its thread after static
   // destruction.
   ThreadRecord* t = new ThreadRecord;
@@ -350,6 +376,7 @@ HANDLE CreateThread(void* security, size_t stack, LPTHREAD_START_ROUTINE routine
   });
   if (id) *id = 1;
   return t;
+#endif
 }
 
 DWORD ResumeThread(HANDLE thread) {

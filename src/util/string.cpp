@@ -403,8 +403,14 @@ void String::NewDouble(double value) {
   // "%f": six digits after the point. The point is always ".", whatever the locale says.
   const size_t size = 1024;
   char* digits = static_cast<char*>(Allocate(size));
+#ifdef __EMSCRIPTEN__
+  // The web build's C++ library has no floating-point to_chars; its C library knows the "C" locale
+  // alone, so printf's "%f" gives the same text.
+  std::snprintf(digits, size, "%f", value);
+#else
   auto result = std::to_chars(digits, digits + size - 1, value, std::chars_format::fixed, 6);
   *(result.ec == std::errc() ? result.ptr : digits) = 0;
+#endif
   String converted(digits);
   Release(digits);
   NewString(converted.text);

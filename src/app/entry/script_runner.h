@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/entry/state_dump.h"   // the `dump` command writes DumpGameState()
+
 struct ScriptCommand {
   enum Kind { SEED, DOWN, MOVE, UP, KEY, FRAMES, MS, SHOT, DUMP, EXPECT_STATE, UNTIL, UNTIL_PLAYER_TURN, IF_STATE };
   Kind kind;
@@ -18,6 +20,3 @@ bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, int
 
 // Runs the game with the script; returns the process exit status.
 int RunScript(const std::vector<ScriptCommand>& script, const std::string& outDir);
-
-// The game's state as JSON (the `dump` command).
-std::string DumpGameState();

@@ -6,7 +6,15 @@
 // the display opens.
 // Does not support: more than one window, touch screens as anything but a mouse, running without a
 // display (SDL's offscreen and dummy drivers only when SDL_VIDEODRIVER names them).
+// In a web page (emscripten) it draws into the page's canvas at scale 1, the page scaling it; its clock
+// and waits are the page's (src/platform/web/web_clock.h), touches come as SDL's mouse from touch, and
+// full screen is the page's.
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/web/web_clock.h"
+#endif
 
 #include <unistd.h>
 
@@ -45,12 +53,17 @@ bool DriverRequested(const char* driver) {
 
 class CSdlHost : public IHost {
  public:
+#ifdef __EMSCRIPTEN__
+  uint32_t Ticks() override { return WebTicks(); }
+  void SleepMs(uint32_t ms) override { WebSleep(ms); }
+#else
   uint32_t Ticks() override {
     using namespace std::chrono;
     return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
   }
 
   void SleepMs(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+#endif
 
   int OpenScreen(int w, int h, int settingsScale) override {
     if (window) return 0;
@@ -58,6 +71,11 @@ class CSdlHost : public IHost {
     // The window surface is the system's own shared-memory framebuffer, not a GL texture: presenting
     // a few changed rectangles then costs next to nothing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#ifdef __EMSCRIPTEN__
+    // SDL would hand control to the browser inside its own calls (presenting, SDL_Delay); the game's
+    // frame wait is where the page waits, and only there.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
     screenProblem.clear();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
       screenProblem = std::string("no display could be opened: ") + SDL_GetError();
@@ -87,8 +105,14 @@ class CSdlHost : public IHost {
     if (scale <= 0) scale = fits > 0 ? fits : 2;
     if (fits > 0) scale = std::min(scale, fits);
     scale = std::clamp(scale, 1, 16);
-    window = SDL_CreateWindow("Tidewar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale, h * scale,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+    // The canvas holds the logical frame pixel for pixel; the page scales it with CSS. A resizable or
+    // HiDPI window would have SDL size the canvas after the page instead.
+    scale = 1;
+    flags = 0;
+#endif
+    window = SDL_CreateWindow("Tidewar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale, h * scale, flags);
     if (!window) {
       screenProblem = std::string("could not create the window: ") + SDL_GetError();
       return 1;
@@ -120,6 +144,10 @@ class CSdlHost : public IHost {
   void Present(const uint32_t* pixels, int w, int h, int stride) override {
     if (!window || w != logicalW || h != logicalH) return;
     if (frameLog) presentTimes.push_back(std::chrono::steady_clock::now());
+#ifdef __EMSCRIPTEN__
+    // The page counts the frames presented, changed or not (its tests wait on it).
+    EM_ASM({ Module.tidewarFrames = (Module.tidewarFrames || 0) + 1; });
+#endif
     std::vector<SDL_Rect> changed;
     const int band = 16;
     for (int y0 = 0; y0 < h; y0 += band) {
@@ -433,8 +461,13 @@ class CSdlHost : public IHost {
   }
 
   void ToggleFullScreen() {
+#ifdef __EMSCRIPTEN__
+    // The page goes full screen as a whole (its button does the same), so that it keeps scaling the canvas.
+    EM_ASM({ if (Module.tidewarToggleFullScreen) Module.tidewarToggleFullScreen(); });
+#else
     bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+#endif
   }
 
   void Translate(const SDL_Event& e) {

@@ -1,0 +1,46 @@
+// The audio-out queue on SDL's audio: one device, SDL's own queue (SDL_QueueAudio), no callback of
+// ours. SDL's audio subsystem is started with the device and stopped with it, separately from the
+// window's video, which opens and closes at other times.
+#include <SDL.h>
+
+#include "platform/audio_out.h"
+
+namespace {
+SDL_AudioDeviceID device = 0;
+}   // namespace
+
+bool AudioOutOpen(const AudioOutSpec& spec) {
+  AudioOutClose();
+  if (spec.rate <= 0 || (spec.channels != 1 && spec.channels != 2)) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want = {};
+  want.freq = spec.rate;
+  want.format = spec.format == AUDIO_OUT_U8 ? AUDIO_U8 : AUDIO_S16SYS;
+  want.channels = Uint8(spec.channels);
+  // The device's own buffer, about 23 ms at 22050 Hz: the queue in front of it holds the rest.
+  want.samples = 512;
+  want.callback = nullptr;   // SDL plays from its queue
+  SDL_AudioSpec have = {};
+  // No changes allowed: the samples handed over are in the caller's format and must play as such.
+  device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  SDL_PauseAudioDevice(device, 0);
+  return true;
+}
+
+bool AudioOutQueue(const void* data, uint32_t bytes) {
+  if (device == 0) return false;
+  return bytes == 0 || SDL_QueueAudio(device, data, bytes) == 0;
+}
+
+uint32_t AudioOutQueuedBytes() { return device == 0 ? 0 : SDL_GetQueuedAudioSize(device); }
+
+void AudioOutClose() {
+  if (device == 0) return;
+  SDL_CloseAudioDevice(device);
+  device = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}

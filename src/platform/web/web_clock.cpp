@@ -1,0 +1,106 @@
+#include "platform/web/web_clock.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/headless/headless_host.h"
+#include "platform/web/page_query.h"
+
+namespace {
+
+// Where the headless runner's virtual clock starts.
+constexpr uint32_t kTestClockStart = CHeadlessHost::kStartTick;
+
+struct Clock {
+  bool started = false;
+  bool waitsOnly = false;   // the test clock: it moves only by the waits
+  double origin = 0;        // performance.now() when the clock started
+  uint32_t base = 0;        // the tick count then, plus whatever it was moved on by since
+  void (*task)() = nullptr;
+  uint32_t periodMs = 0;
+  double taskDue = 0;     // performance.now() when the task runs next
+  double busySince = 0;   // when the last wait ended: the page reads how long the frames work between waits
+};
+
+Clock& C() {
+  static Clock clock;
+  if (!clock.started) {
+    clock.started = true;
+    clock.origin = emscripten_get_now();
+    uint32_t seed = 0;
+    clock.waitsOnly = PageSeed(seed);
+    clock.base = clock.waitsOnly ? kTestClockStart : uint32_t(std::fmod(emscripten_date_now(), 4294967296.0));
+    clock.busySince = clock.origin;
+  }
+  return clock;
+}
+
+// The time between the end of one wait and the start of the next is the game's own work: the page adds
+// it up (Module.tidewarBusyMs) for the frame cost it measures.
+void CountBusy(double now) {
+  const double busy = now - C().busySince;
+  EM_ASM({ Module.tidewarBusyMs = (Module.tidewarBusyMs || 0) + $0; }, busy);
+}
+
+}   // namespace
+
+uint32_t WebTicks() {
+  Clock& c = C();
+  return c.waitsOnly ? c.base : c.base + uint32_t(emscripten_get_now() - c.origin);
+}
+
+void WebAdvanceClock(uint32_t ms) { C().base += ms; }
+
+void SetSleepTask(void (*task)(), uint32_t periodMs) {
+  Clock& c = C();
+  c.task = task;
+  c.periodMs = periodMs;
+  c.taskDue = emscripten_get_now();
+}
+
+void WebSleep(uint32_t ms) {
+  Clock& c = C();
+  double now = emscripten_get_now();
+  CountBusy(now);
+  const double end = now + ms;
+  bool yielded = false;
+  for (;;) {
+    if (c.task && now >= c.taskDue) {
+      c.task();
+      // And the task's share apart (Module.tidewarTaskMs): the sound's mixing.
+      EM_ASM({ Module.tidewarTaskMs = (Module.tidewarTaskMs || 0) + $0; }, emscripten_get_now() - now);
+      // A task held up (a background tab's slow timers) runs once, not once for every period missed.
+      c.taskDue = std::fmax(c.taskDue + c.periodMs, now);
+      now = emscripten_get_now();
+    }
+    if (now >= end && yielded) break;
+    double until = end;
+    if (c.task && c.taskDue < until) until = c.taskDue;
+    emscripten_sleep(unsigned(std::fmax(0.0, std::ceil(until - now))));
+    yielded = true;
+    now = emscripten_get_now();
+  }
+  // The test clock moves as the runner's does when the game sleeps: by what was asked. It moves once
+  // the wait is over, so that the page, reading the game during the wait, sees the tick of the frame
+  // it sees, as the runner's dump between two frames does.
+  if (c.waitsOnly) c.base += ms;
+  c.busySince = now;
+}
+
+bool PageSeed(uint32_t& seed) {
+  // The address's query as a C string the page allocates for us (freed here).
+  char* search = reinterpret_cast<char*>(intptr_t(EM_ASM_INT({
+    var s = (typeof location != "undefined" && location.search) ? location.search : "";
+    var n = lengthBytesUTF8(s) + 1;
+    var p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+  })));
+  const std::string query = search ? search : "";
+  std::free(search);
+  return QueryDigits(query, "seed", 9, seed);
+}

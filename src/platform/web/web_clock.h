@@ -1,0 +1,22 @@
+// The page's clock and its waits (web build only). The game keeps its own frame loop: a wait gives
+// control back to the browser (emscripten_sleep, through asyncify) and comes back when its time is up.
+// The page has one thread, so the work a desktop thread does on its own every few milliseconds (mixing
+// the next stretch of sound) is a task that the waits run whenever its period has passed.
+#pragma once
+#include <cstdint>
+
+// Milliseconds. A page opened with a test seed keeps the headless runner's clock: it starts where the
+// runner's starts and moves only by what the game waits, so that everything the game takes from the
+// clock (its random seeds, its timers) is the runner's, frame for frame; the page still plays at the
+// game's pace, since the waits are real. Any other page has a real clock, started from the time of
+// day as a desktop's tick count differs from run to run.
+uint32_t WebTicks();
+// Moves the clock on without waiting, as the runner's seed does.
+void WebAdvanceClock(uint32_t ms);
+// Waits `ms` milliseconds, handing control to the browser meanwhile and running the sleep task when it
+// is due. Always gives the browser at least one turn, even for 0.
+void WebSleep(uint32_t ms);
+// The task the waits run every `periodMs` (null: none).
+void SetSleepTask(void (*task)(), uint32_t periodMs);
+// The page's test seed (the address's "?seed=N", digits only, at most 9); false without one.
+bool PageSeed(uint32_t& seed);

@@ -1,0 +1,45 @@
+# The game as a web page (emscripten): tidewar.html, renamed index.html, with tidewar.js, tidewar.wasm
+# and tidewar.data, the generated data/ and audio/ packed at /tidewar, where the game looks for them
+# beside its executable (winsys.cpp).
+# The desktop's rand() and srand() in place of the C library's, as objects of the program itself so that
+# they, not the library's, are linked.
+add_executable(tidewar app/entry/web_main.cpp app/entry/state_dump.cpp platform/web/random_web.cpp)
+target_link_libraries(tidewar PRIVATE tidewar_warnings tidewar_host_sdl tidewar_util tidewar_core)
+set_target_properties(tidewar PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+set(TIDEWAR_WEB_SHELL ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/shell.html)
+# The game keeps its own frame loop: its waits hand control to the browser with emscripten_sleep,
+# which asyncify turns into an unwind and a later rewind of the stack. Only functions that can be on
+# the stack under such a wait are instrumented, and every path to it is a direct call (Sleep in
+# winsys.cpp calls the page's wait, not the host's virtual one), so indirect calls are taken never to
+# reach it: that keeps the instrumented code, and the page's weight, small. TIDEWAR_WEB_ASYNCIFY_ALL=ON
+# instruments every function an indirect call could reach, for measuring the difference.
+option(TIDEWAR_WEB_ASYNCIFY_ALL "instrument for asyncify every function an indirect call could reach" OFF)
+set(TIDEWAR_WEB_ASYNCIFY -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384)
+if(NOT TIDEWAR_WEB_ASYNCIFY_ALL)
+  list(APPEND TIDEWAR_WEB_ASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1)
+endif()
+target_link_options(tidewar PRIVATE
+  ${TIDEWAR_WEB_ASYNCIFY}
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  # The game's end runs its exit handlers and tells the page (Module.onExit), which says goodbye.
+  -sEXIT_RUNTIME=1
+  # The page stays as written: Debian's emcc fails calling its HTML minifier (and it would gain little).
+  -sMINIFY_HTML=0
+  "-sEXPORTED_FUNCTIONS=_main,_tidewar_state,_malloc,_free"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,stringToUTF8,lengthBytesUTF8"
+  # SDL's browser audio calls two of emscripten's JavaScript functions, which its own SDL port asks
+  # for. Their names start with "$", so they come from a file, out of reach of the shell and Ninja.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/platform/web/sdl_library_funcs.json
+  # SHELL: keeps each option with its value (CMake folds a repeated option into one otherwise).
+  "SHELL:--shell-file ${TIDEWAR_WEB_SHELL}"
+  "SHELL:--preload-file ${TIDEWAR_WEB_ASSETS}/data@/tidewar/data"
+  "SHELL:--preload-file ${TIDEWAR_WEB_ASSETS}/audio@/tidewar/audio")
+# Generating the assets rewrites all of them, these two included: the page is packed again.
+set_property(TARGET tidewar APPEND PROPERTY LINK_DEPENDS ${TIDEWAR_WEB_SHELL}
+             ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/sdl_library_funcs.json
+             ${TIDEWAR_WEB_ASSETS}/data/Tidewar.ini ${TIDEWAR_WEB_ASSETS}/audio/main.xm)
+add_custom_command(TARGET tidewar POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/tidewar.html ${CMAKE_BINARY_DIR}/index.html
+  VERBATIM)

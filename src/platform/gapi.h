@@ -127,6 +127,8 @@ class CGapiBlendMemo {
   std::vector<uint8_t> versions;             // per row, how many versions it keeps
   std::vector<uint8_t> latest;               // per row, the version it found last
   std::vector<uint8_t> oldest;               // per row, the version a new one replaces once all are taken
+  std::vector<uint8_t> changing;             // per row, the calls in a row that found no version under it
+  uint32_t calls = 0;
   uint64_t blended = 0;
   friend class CGapiSurface;
 };

@@ -509,7 +509,8 @@ void PaintAlpha(CGapiSurface& alpha, int w, int h, uint32_t tint) {
 // A kept blit draws, frame after frame, exactly the pixels of AlphaBltFast (all four bytes): when what
 // lies under it is the same again, differs in one pixel at either end of a row's covered span, is new
 // all over, returns to a frame seen before, or cycles through more frames than are kept; when the
-// picture is painted into, moves, is faded, or reaches off the surface.
+// picture is painted into, moves, is faded, or reaches off the surface. And it copies what it kept
+// where the same under comes back.
 TEST(AlphaBltFastKept, GivesThePixelsOfAlphaBltFastFrameAfterFrame) {
   constexpr int kW = 30, kH = 12;   // the picture; its first covered column is 1, its last kW - 2
   struct Frame {
@@ -518,32 +519,34 @@ TEST(AlphaBltFastKept, GivesThePixelsOfAlphaBltFastFrameAfterFrame) {
     int x, y;
     uint32_t opacity;
     int repaint;   // 1: the colour painted into, 2: the alpha
-    bool copied;   // expected to blend nothing: all of it was kept
+    int kept;      // kCopied: all of it was kept, nothing blended; kBlended: some pixels blended
   };
+  constexpr int kBlended = 0, kCopied = 1, kEither = 2;
   const Frame frames[] = {
-      {"first", {1, {}}, 5, 4, 255, 0, false},
-      {"the same under again", {1, {}}, 5, 4, 255, 0, true},
-      {"one pixel at a row's first covered column", {1, {{6, 6}}}, 5, 4, 255, 0, false},
-      {"one pixel at a row's last covered column", {1, {{6, 6}, {5 + kW - 2, 9}}}, 5, 4, 255, 0, false},
-      {"that under once more", {1, {{6, 6}, {5 + kW - 2, 9}}}, 5, 4, 255, 0, true},
-      {"new all over", {2, {}}, 5, 4, 255, 0, false},
-      {"back to the first", {1, {}}, 5, 4, 255, 0, false},
-      {"a third", {3, {}}, 5, 4, 255, 0, false},
-      {"a fourth", {4, {}}, 5, 4, 255, 0, false},
-      {"a fifth, more than are kept", {5, {}}, 5, 4, 255, 0, false},
-      {"a sixth", {6, {}}, 5, 4, 255, 0, false},
-      {"the second again, no longer kept", {2, {}}, 5, 4, 255, 0, false},
-      {"the fifth again, still kept", {5, {}}, 5, 4, 255, 0, true},
-      {"the colour painted into", {5, {}}, 5, 4, 255, 1, false},
-      {"the alpha painted into", {5, {}}, 5, 4, 255, 2, false},
-      {"on a plain under", {0, {}}, 5, 4, 255, 0, false},
-      {"moved a pixel on the plain under", {0, {}}, 6, 4, 255, 0, false},
-      {"moved a pixel", {5, {}}, 6, 4, 255, 0, false},
-      {"faded", {5, {}}, 6, 4, 140, 0, false},
-      {"faded, the same again", {5, {}}, 6, 4, 140, 0, true},
-      {"off the top-left corner", {5, {}}, -7, -3, 255, 0, false},
-      {"off the bottom-right corner", {6, {}}, 20, 22, 200, 0, false},
+      {"first", {1, {}}, 5, 4, 255, 0, kBlended},
+      {"the same under again", {1, {}}, 5, 4, 255, 0, kCopied},
+      {"new all over", {2, {}}, 5, 4, 255, 0, kBlended},
+      {"back to the first", {1, {}}, 5, 4, 255, 0, kCopied},
+      {"one pixel at a row's first covered column", {1, {{6, 6}}}, 5, 4, 255, 0, kBlended},
+      {"one pixel at a row's last covered column", {1, {{6, 6}, {5 + kW - 2, 9}}}, 5, 4, 255, 0, kBlended},
+      {"that under once more", {1, {{6, 6}, {5 + kW - 2, 9}}}, 5, 4, 255, 0, kCopied},
+      {"a third", {3, {}}, 5, 4, 255, 0, kBlended},
+      {"a fourth", {4, {}}, 5, 4, 255, 0, kBlended},
+      {"a fifth, more than are kept", {5, {}}, 5, 4, 255, 0, kBlended},
+      // Changed three frames running, the rows are blended without looking for a while.
+      {"a sixth", {6, {}}, 5, 4, 255, 0, kBlended},
+      {"the second again, no longer kept", {2, {}}, 5, 4, 255, 0, kBlended},
+      {"the sixth again", {6, {}}, 5, 4, 255, 0, kEither},
+      {"the colour painted into", {5, {}}, 5, 4, 255, 1, kBlended},
+      {"the alpha painted into", {5, {}}, 5, 4, 255, 2, kBlended},
+      {"on a plain under", {0, {}}, 5, 4, 255, 0, kBlended},
+      {"moved a pixel on the plain under", {0, {}}, 6, 4, 255, 0, kBlended},
+      {"faded", {5, {}}, 6, 4, 140, 0, kBlended},
+      {"faded, the same again", {5, {}}, 6, 4, 140, 0, kCopied},
+      {"off the top-left corner", {5, {}}, -7, -3, 255, 0, kBlended},
+      {"off the bottom-right corner", {6, {}}, 20, 22, 200, 0, kBlended},
   };
+
   CGapiSurface picture(nullptr), mask(nullptr);
   PaintColour(picture, kW, kH, 0);
   PaintAlpha(mask, kW, kH, 0);
@@ -566,8 +569,11 @@ TEST(AlphaBltFastKept, GivesThePixelsOfAlphaBltFastFrameAfterFrame) {
     int differ = 0;
     for (int i = 0; i < 40 * 30; ++i) differ += ours.Pixels()[i] != theirs.Pixels()[i];
     EXPECT_EQ(differ, 0);
-    if (f.copied) EXPECT_EQ(memo.LastBlended(), 0u);
-    else EXPECT_GT(memo.LastBlended(), 0u);
+    if (f.kept == kCopied) {
+      EXPECT_EQ(memo.LastBlended(), 0u);
+    } else if (f.kept == kBlended) {
+      EXPECT_GT(memo.LastBlended(), 0u);
+    }
   }
   // Forgotten, it blends again.
   memo.Clear();

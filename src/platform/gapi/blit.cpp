@@ -552,6 +552,7 @@ int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* sourc
     k.versions.assign(size_t(pl.h), 0);
     k.latest.assign(size_t(pl.h), 0);
     k.oldest.assign(size_t(pl.h), 0);
+    k.changing.assign(size_t(pl.h), 0);
     for (int32_t row = 0; row < pl.h; ++row) {
       const uint32_t* p = pictureRow(row);
       int32_t lo = 0, hi = pl.w;
@@ -592,10 +593,19 @@ int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* sourc
   // blends those again into that version; one that differs all over (a new frame of an animation under
   // it) is blended as a new version. Rows one below the other mostly find the same version: each row
   // tries first the one the row above it used.
+  // A row that found none of its versions under it three calls in a row (a sweep turns there every
+  // frame) is blended without looking, but for every eighth call, which looks whether it has come to rest.
   int above = -1;
+  const bool look = k.calls++ % 8 == 0;
   for (int32_t row = 0; row < pl.h; ++row) {
     const int32_t lo = k.first[size_t(row)], hi = k.last[size_t(row)];
     if (lo == hi) continue;
+    uint8_t& changing = k.changing[size_t(row)];
+    if (changing >= 3 && !look) {
+      OverRow(pictureRow(row) + lo, targetRow(row) + lo, hi - lo, 255);
+      k.blended += uint64_t(hi - lo);
+      continue;
+    }
     uint32_t* d = targetRow(row);
     const size_t at = size_t(row) * size_t(pl.w);
     const size_t bytes = size_t(hi - lo) * 4;
@@ -611,11 +621,13 @@ int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* sourc
     const int tried = above >= 0 && above < versions ? above : latest;
     const uint32_t* u = &k.under[tried][at];
     if (std::memcmp(d + lo, u + lo, bytes) == 0) {
+      changing = 0;
       latest = uint8_t(above = tried);
       std::memcpy(d + lo, &k.result[tried][at + size_t(lo)], bytes);
       continue;
     }
     const int32_t a = FirstDifference(d, u, lo, hi), b = LastDifference(d, u, lo, hi);
+    if (changing < 255) changing += 1;
     if (4 * (b - a) <= hi - lo) {
       blend(row, tried, a, b);
       const uint32_t* r = &k.result[tried][at];
@@ -628,6 +640,7 @@ int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* sourc
     for (int v = 0; found < 0 && v < versions; ++v)
       if (v != tried && std::memcmp(d + lo, &k.under[v][at + size_t(lo)], bytes) == 0) found = v;
     if (found >= 0) {
+      changing = 0;
       std::memcpy(d + lo, &k.result[found][at + size_t(lo)], bytes);
     } else {
       found = versions;

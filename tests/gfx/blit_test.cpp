@@ -498,8 +498,9 @@ void PaintAlpha(CGapiSurface& alpha, int w, int h, uint32_t tint) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint32_t a = ((uint32_t(x * 2654435761u ^ y * 40503u) ^ tint) >> 8) & 0xff;
+      if (y % 4 == 1) a = 200;
+      if (y % 4 == 3) a = 255;
       if (x == 0 || x == w - 1 || x % 6 == 4 || y == 0) a = 0;
-      if (y % 4 == 1) a = 255;
       Set(alpha, x, y, a * 0x010101u);
     }
 }
@@ -512,7 +513,9 @@ void PaintAlpha(CGapiSurface& alpha, int w, int h, uint32_t tint) {
 // picture is painted into, moves, is faded, or reaches off the surface. And it copies what it kept
 // where the same under comes back.
 TEST(AlphaBltFastKept, GivesThePixelsOfAlphaBltFastFrameAfterFrame) {
-  constexpr int kW = 30, kH = 12;   // the picture; its first covered column is 1, its last kW - 2
+  // The picture; its rows 1, 5 and 9 are translucent, and 3, 7 and 11 opaque, but for the clear columns
+  // 0, 4, 10, 16, 22 and 28 (and kW - 1), so that in them the first covered column is 1 and the last kW - 3.
+  constexpr int kW = 30, kH = 12;
   struct Frame {
     const char* name;
     Under under;
@@ -527,9 +530,10 @@ TEST(AlphaBltFastKept, GivesThePixelsOfAlphaBltFastFrameAfterFrame) {
       {"the same under again", {1, {}}, 5, 4, 255, 0, kCopied},
       {"new all over", {2, {}}, 5, 4, 255, 0, kBlended},
       {"back to the first", {1, {}}, 5, 4, 255, 0, kCopied},
-      {"one pixel at a row's first covered column", {1, {{6, 6}}}, 5, 4, 255, 0, kBlended},
-      {"one pixel at a row's last covered column", {1, {{6, 6}, {5 + kW - 2, 9}}}, 5, 4, 255, 0, kBlended},
-      {"that under once more", {1, {{6, 6}, {5 + kW - 2, 9}}}, 5, 4, 255, 0, kCopied},
+      {"one pixel at a row's first covered column", {1, {{5 + 1, 4 + 5}}}, 5, 4, 255, 0, kBlended},
+      {"one pixel at a row's last covered column", {1, {{5 + 1, 4 + 5}, {5 + kW - 3, 4 + 1}}}, 5, 4, 255, 0,
+       kBlended},
+      {"that under once more", {1, {{5 + 1, 4 + 5}, {5 + kW - 3, 4 + 1}}}, 5, 4, 255, 0, kCopied},
       {"a third", {3, {}}, 5, 4, 255, 0, kBlended},
       {"a fourth", {4, {}}, 5, 4, 255, 0, kBlended},
       {"a fifth, more than are kept", {5, {}}, 5, 4, 255, 0, kBlended},
@@ -537,6 +541,10 @@ TEST(AlphaBltFastKept, GivesThePixelsOfAlphaBltFastFrameAfterFrame) {
       {"a sixth", {6, {}}, 5, 4, 255, 0, kBlended},
       {"the second again, no longer kept", {2, {}}, 5, 4, 255, 0, kBlended},
       {"the sixth again", {6, {}}, 5, 4, 255, 0, kEither},
+      {"the fifth, one pixel changed at a row's end", {5, {{5 + kW - 3, 4 + 9}}}, 5, 4, 255, 0, kBlended},
+      {"the fifth, one more pixel at that row's start", {5, {{5 + kW - 3, 4 + 9}, {5 + 1, 4 + 9}}}, 5, 4, 255, 0,
+       kBlended},
+      {"the fifth, both pixels back", {5, {}}, 5, 4, 255, 0, kBlended},
       {"the colour painted into", {5, {}}, 5, 4, 255, 1, kBlended},
       {"the alpha painted into", {5, {}}, 5, 4, 255, 2, kBlended},
       {"on a plain under", {0, {}}, 5, 4, 255, 0, kBlended},

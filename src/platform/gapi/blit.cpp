@@ -381,7 +381,8 @@ bool PlaceAlphaBlit(const CGapiSurface& dst, int32_t x, int32_t y, const CGapiSu
   return Place(int64_t(x) + x0, int64_t(y) + y0, local, GapiAccess::ClipBounds(dst), pl);
 }
 
-// The first and the last pixel in [lo, hi) where rows d and u differ; they differ somewhere there.
+// The first pixel in [lo, hi) where rows d and u differ, and one past the last; hi and lo when they do
+// not differ there.
 int32_t FirstDifference(const uint32_t* d, const uint32_t* u, int32_t lo, int32_t hi) {
   int32_t i = lo;
 #if defined(__SSE2__)
@@ -391,7 +392,7 @@ int32_t FirstDifference(const uint32_t* d, const uint32_t* u, int32_t lo, int32_
     if (_mm_movemask_epi8(same) != 0xffff) break;
   }
 #endif
-  while (d[i] == u[i]) ++i;
+  while (i < hi && d[i] == u[i]) ++i;
   return i;
 }
 
@@ -404,7 +405,7 @@ int32_t LastDifference(const uint32_t* d, const uint32_t* u, int32_t lo, int32_t
     if (_mm_movemask_epi8(same) != 0xffff) break;
   }
 #endif
-  while (d[i - 1] == u[i - 1]) --i;
+  while (i > lo && d[i - 1] == u[i - 1]) --i;
   return i;
 }
 
@@ -594,23 +595,37 @@ int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* sourc
   // it) is blended as a new version. Rows one below the other mostly find the same version: each row
   // tries first the one the row above it used.
   // A row that found none of its versions under it three calls in a row (a sweep turns there every
-  // frame) is blended without looking, but for every eighth call, which looks whether it has come to rest.
+  // frame) looks only at the version it found last: what changed since is blended into it, or, when
+  // that is most of the row, the row is blended without keeping it. Every eighth call looks at all.
   int above = -1;
   const bool look = k.calls++ % 8 == 0;
   for (int32_t row = 0; row < pl.h; ++row) {
     const int32_t lo = k.first[size_t(row)], hi = k.last[size_t(row)];
     if (lo == hi) continue;
-    uint8_t& changing = k.changing[size_t(row)];
-    if (changing >= 3 && !look) {
-      OverRow(pictureRow(row) + lo, targetRow(row) + lo, hi - lo, 255);
-      k.blended += uint64_t(hi - lo);
-      continue;
-    }
     uint32_t* d = targetRow(row);
     const size_t at = size_t(row) * size_t(pl.w);
     const size_t bytes = size_t(hi - lo) * 4;
     uint8_t& versions = k.versions[size_t(row)];
     uint8_t& latest = k.latest[size_t(row)];
+    uint8_t& changing = k.changing[size_t(row)];
+    if (changing >= 3 && !look && versions > 0) {
+      const uint32_t* u = &k.under[latest][at];
+      const uint32_t* r = &k.result[latest][at];
+      const int32_t a = FirstDifference(d, u, lo, hi), b = LastDifference(d, u, lo, hi);
+      if (a == hi) {
+        changing = 0;
+        std::memcpy(d + lo, r + lo, bytes);
+      } else if (4 * (b - a) <= hi - lo) {
+        blend(row, latest, a, b);
+        std::memcpy(d + lo, r + lo, size_t(a - lo) * 4);
+        std::memcpy(d + b, r + b, size_t(hi - b) * 4);
+      } else {
+        OverRow(pictureRow(row) + lo, d + lo, hi - lo, 255);
+        k.blended += uint64_t(hi - lo);
+      }
+      above = latest;
+      continue;
+    }
     if (versions == 0) {
       blend(row, 0, lo, hi);
       versions = 1;

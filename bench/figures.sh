@@ -18,6 +18,11 @@ echo "   whole 240 x 320 frame measured in the same run"
        printf "%-34s %8.1f us  %5.2f%% of a frame  %6.1f memcpys\n", name[i], us[i], us[i] / 330, us[i] / copy
      printf "%-34s %8.2f us\n", "memcpy of the frame", copy }')
 
+if command -v valgrind >/dev/null; then
+  echo "== instructions a battle frame (callgrind; the same on a loaded machine)"
+  "$here/bench/frame_instructions.sh" "$build" 'BattleFrame' | sed 's/^/  /'
+fi
+
 echo "== presenting one frame at x3 through SDL (own Xvfb)"
 . "$here/tests/support/xvfb.sh"
 xvfb_start
@@ -44,5 +49,5 @@ echo "  split: process start, libraries and the game object (a run that stops at
 rm -rf "$work"
 
 echo "== the real game on Xvfb"
-"$here/bench/measure_desktop.sh" "$build" menu
-"$here/bench/measure_desktop.sh" "$build" battle
+IDLE_SECONDS=${IDLE_SECONDS:-20} "$here/bench/measure_desktop.sh" "$build" menu
+IDLE_SECONDS=${IDLE_SECONDS:-20} "$here/bench/measure_desktop.sh" "$build" battle

@@ -51,10 +51,10 @@ fi
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
 t0=$(ticks "$pid")
-x0=$(ticks "$xvfb")
+x0=$(ticks "$xvfb_pid")
 sleep "$idle"
 t1=$(ticks "$pid")
-x1=$(ticks "$xvfb")
+x1=$(ticks "$xvfb_pid")
 share() { awk -v a="$1" -v b="$2" -v hz="$hz" -v s="$idle" 'BEGIN { printf "%.2f", (b - a) * 100 / hz / s }'; }
 cpu=$(share "$t0" "$t1")
 xcpu=$(share "$x0" "$x1")

@@ -114,14 +114,22 @@ void DrawBattleFurniture(CGame& game) {
 
 // Shot cells of the player's playground: a translucent shade, lighter towards the viewer. The shades
 // change only when a shot lands, so they are kept in one layer rather than filled cell by cell.
+// The shades follow the cells' codes and places alone: they are listed again only when one of them has
+// changed since the last frame.
 void DrawShotCells(CGame& game) {
   const int32_t n = int32_t(game.board.size);
-  game.shotShade.Begin();
-  for (int32_t i = 0; i < n * n; ++i) {
-    const int32_t v = game.board.cells[i];
-    if (v != CELL_MISS && v != CELL_HIT && v != CELL_SUNK) continue;
-    const int32_t shade = 136 - (5 * i) / n;
-    game.shotShade.AddShade(game.board.cellRects[i], uint32_t(shade > 0 ? shade : 0));
+  const size_t count = game.board.cells && game.board.cellRects ? size_t(n) * size_t(n) : 0;
+  const bool same = game.shotShade.SameInputs({{&n, sizeof n},
+                                               {game.board.cells, count * sizeof(int32_t)},
+                                               {game.board.cellRects, count * sizeof(RECT)}});
+  if (!same) {
+    game.shotShade.Begin();
+    for (size_t i = 0; i < count; ++i) {
+      const int32_t v = game.board.cells[i];
+      if (v != CELL_MISS && v != CELL_HIT && v != CELL_SUNK) continue;
+      const int32_t shade = 136 - (5 * int32_t(i)) / n;
+      game.shotShade.AddShade(game.board.cellRects[i], uint32_t(shade > 0 ? shade : 0));
+    }
   }
   game.shotShade.Draw(game.display);
 }
@@ -201,10 +209,27 @@ void TakeTurn(CGame& game, int32_t effectRunning) {
 }
 
 // The radar: the player's shots on the computer's playground, the uncovered ships blinking. The dots
-// change only when a shot lands or the blink turns, so they are kept in one layer.
+// change only when a shot lands or the blink turns, so they are kept in one layer, and listed again only
+// when the computer's cells, the blink, the radar's place or a dot picture have changed.
 void DrawRadarDots(CGame& game) {
   COpponent* opponent = COpponent::Instance();
   const int32_t m = int32_t(opponent->board.size);
+  const size_t count = opponent->board.cells ? size_t(m) * size_t(m) : 0;
+  const bool blinkOn = game.revealBlink % 20 >= 10;
+  CGapiSurface* const dots[3] = {game.dotHitSurface, game.dotMissSurface, game.dotDestroySurface};
+  uint64_t stamps[3] = {};
+  for (int k = 0; k < 3; ++k) stamps[k] = dots[k] ? dots[k]->Stamp() : 0;
+  const bool same = game.radarDots.SameInputs({{&m, sizeof m},
+                                               {opponent->board.cells, count * sizeof(int32_t)},
+                                               {&blinkOn, sizeof blinkOn},
+                                               {&game.gridPosX, sizeof game.gridPosX},
+                                               {&game.gridPosY, sizeof game.gridPosY},
+                                               {dots, sizeof dots},
+                                               {stamps, sizeof stamps}});
+  if (same) {
+    game.radarDots.Draw(game.display);
+    return;
+  }
   game.radarDots.Begin();
   for (int32_t i = 0; i < m * m; ++i) {
     CGapiSurface* dot = nullptr;

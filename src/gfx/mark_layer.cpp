@@ -2,6 +2,7 @@
 #include "gfx/mark_layer.h"
 
 #include <algorithm>
+#include <cstring>
 #include "app/display.h"
 
 namespace {
@@ -29,11 +30,29 @@ void CMarkLayer::AddPicture(int32_t x, int32_t y, CGapiSurface* picture) {
   marks.push_back(Mark{RECT{x, y, edge(x + w), edge(y + h)}, picture, picture->Stamp(), 255});
 }
 
+bool CMarkLayer::SameInputs(std::initializer_list<Input> inputs) {
+  size_t total = 0;
+  for (const Input& in : inputs) total += in.bytes;
+  bool same = total == inputsSeen.size() && !inputsSeen.empty();
+  if (!same) inputsSeen.assign(total, 0);
+  size_t at = 0;
+  for (const Input& in : inputs) {
+    if (in.bytes == 0) continue;
+    if (!same || std::memcmp(inputsSeen.data() + at, in.data, in.bytes) != 0) {
+      same = false;
+      std::memcpy(inputsSeen.data() + at, in.data, in.bytes);
+    }
+    at += in.bytes;
+  }
+  return same;
+}
+
 void CMarkLayer::Draw(CDisplay& display) {
   CGapiSurface* back = display.backBuffer;
   if (!back) return;
   const RECT screen{0, 0, LONG(back->GetWidth()), LONG(back->GetHeight())};
-  const bool same = marks == madeFrom && screen.right == madeFor.right && screen.bottom == madeFor.bottom;
+  const bool same = (!listed || marks == madeFrom) && screen.right == madeFor.right && screen.bottom == madeFor.bottom;
+  listed = false;
   if (!same) {
     madeFrom = marks;
     madeFor = screen;
@@ -42,7 +61,9 @@ void CMarkLayer::Draw(CDisplay& display) {
   if (overlapping) {
     DrawOneByOne(display);
   } else if (layer && layer->GetWidth() > 0) {
-    display.DrawAlphaSurface(bounds.left, bounds.top, layer.get(), 255, nullptr);
+    const LONG w = LONG(layer->GetWidth()), h = LONG(layer->GetHeight());
+    const RECT colour{0, 0, w, h / 2}, alpha{0, h / 2, w, h};
+    back->AlphaBltFastKept(bounds.left, bounds.top, layer.get(), &colour, layer.get(), &alpha, 0, nullptr, &kept);
   }
 }
 

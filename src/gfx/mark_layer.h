@@ -3,8 +3,14 @@
 // costs the same however many cells have been shot. The screen lists the frame's marks; the picture is
 // made again only when the list differs from the last frame's. Marks that overlap could not be blended
 // in one blit with the pixels of drawing them one over the other: they are then drawn one by one.
+// The blit keeps what it found under the picture and what it made of it: where the frame under the
+// marks is what it was (the sea between its steps, the ships standing still), the marks are a copy.
+// And a screen whose marks follow a few arrays (the cells' codes and places) can skip listing them:
+// SameInputs tells when those arrays hold what they held last frame.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 #include "platform/gapi.h"
@@ -13,8 +19,20 @@ class CDisplay;
 
 class CMarkLayer {
  public:
+  // Bytes the marks are listed from.
+  struct Input {
+    const void* data;
+    size_t bytes;
+  };
+  // True when `inputs` hold, byte for byte, what they held at the last call: the marks listed then
+  // stand for this frame, and Draw draws them without a new list. False the first time and whenever
+  // they differ; the caller then lists the frame's marks (Begin, Add...).
+  bool SameInputs(std::initializer_list<Input> inputs);
   // Starts the list of this frame's marks.
-  void Begin() { marks.clear(); }
+  void Begin() {
+    marks.clear();
+    listed = true;
+  }
   // A translucent black shade over `cell` (opacity 0 .. 255), as FillRect draws it.
   void AddShade(const RECT& cell, uint32_t opacity);
   // An alpha picture (colour over alpha) with its top-left corner at (x, y), drawn opaque.
@@ -46,4 +64,7 @@ class CMarkLayer {
   std::unique_ptr<CGapiSurface> layer;   // null or empty while nothing is to be drawn
   RECT bounds = {0, 0, 0, 0};            // where the picture goes on the back buffer
   std::vector<uint8_t> covered;          // scratch: which pixels of the picture a mark has taken
+  bool listed = true;                    // marks were listed since the last Draw
+  std::vector<uint8_t> inputsSeen;       // the inputs at the last SameInputs
+  CGapiBlendMemo kept;                   // what the layer's blit found under it and made of it
 };

@@ -19,6 +19,9 @@
 //             first turned by `rotation` as Blt turns it, about its own centre and at its own size; where a
 //             turn does not reach, nothing is drawn. The pixels are exactly those of turning both into a
 //             blank surface with Blt and drawing that with AlphaBltFast, without the scratch surface.
+//   AlphaBltFastKept  the pixels of AlphaBltFast; a CGapiBlendMemo of the caller's keeps what lay under
+//             the picture and what the blend made of it, so that where the same picture at the same place
+//             finds the same pixels under it again, the blend is a copy of what it made before.
 //   FillRect  GDFILLRECT_OPACITY (1) applies GDFILLRECTFX::opacity.
 //   DrawTextW text flags GDDRAWTEXT_LEFT (0) and (1) put the text's left edge at x, GDDRAWTEXT_CENTER (2)
 //             centres it on x; y is the top; blit flag 4 applies GDBLTFASTFX::opacity. Glyphs are keyed.
@@ -100,6 +103,36 @@ class CGapiDraw {
 
 class CGapiBitmapFont;
 
+// What AlphaBltFastKept found under its picture and made of it, row by row, for the next calls with the
+// same picture at the same place. Each row keeps up to kVersions of what lay under it (an animation that
+// cycles through a few frames under the picture, as the sea does, finds each of them kept), so it holds
+// up to twice kVersions times the picture's visible pixels.
+class CGapiBlendMemo {
+ public:
+  static constexpr int kVersions = 4;
+  // Forgets what was kept: the next blit blends every pixel of its picture.
+  void Clear() { kept = false; }
+  // Pixels the last blit blended (the rest it copied from what it had kept), for tests and benchmarks.
+  uint64_t LastBlended() const { return blended; }
+
+ private:
+  bool kept = false;
+  uint64_t sourceStamp = 0, alphaStamp = 0;
+  RECT colour = {0, 0, 0, 0}, mask = {0, 0, 0, 0};
+  int32_t sx = 0, sy = 0, dx = 0, dy = 0, w = 0, h = 0;   // the part of the picture drawn, and where
+  uint32_t opacity = 0;
+  std::vector<int32_t> first, last;          // per row, the columns [first, last) the picture covers
+  std::vector<uint32_t> under[kVersions];    // what lay under the picture, in each version
+  std::vector<uint32_t> result[kVersions];   // the pixels the blend made of it
+  std::vector<uint8_t> versions;             // per row, how many versions it keeps
+  std::vector<uint8_t> latest;               // per row, the version it found last
+  std::vector<uint8_t> oldest;               // per row, the version a new one replaces once all are taken
+  std::vector<uint8_t> changing;             // per row, the calls in a row that found no version under it
+  uint32_t calls = 0;
+  uint64_t blended = 0;
+  friend class CGapiSurface;
+};
+
 class CGapiSurface {
  public:
   explicit CGapiSurface(CGapiDraw* draw);
@@ -121,6 +154,9 @@ class CGapiSurface {
   int32_t Blt(const RECT* destRect, CGapiSurface* source, const RECT* sourceRect, uint32_t flags, const GDBLTFX* fx);
   int32_t AlphaBltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect, CGapiSurface* alphaSource,
                        const RECT* alphaRect, uint32_t flags, const GDALPHABLTFASTFX* fx);
+  int32_t AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
+                           CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags,
+                           const GDALPHABLTFASTFX* fx, CGapiBlendMemo* memo);
   int32_t AlphaBltRotated(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect, CGapiSurface* alphaSource,
                           const RECT* alphaRect, int32_t rotation, uint32_t flags, const GDALPHABLTFASTFX* fx);
   int32_t FillRect(const RECT* rect, uint32_t colour, uint32_t flags, const GDFILLRECTFX* fx);

@@ -465,3 +465,127 @@ TEST(AlphaBltRotated, FollowsANewOpacityAndARepaintedPicture) {
     EXPECT_EQ(differ, 0);
   }
 }
+
+namespace {
+
+// What lies under a kept blit in one frame: a pattern of its own for each seed, every byte of every
+// pixel (the unused top byte too) different, with single pixels changed where a case says.
+struct Under {
+  uint32_t seed;
+  std::vector<std::pair<int, int>> changed;   // pixels given another value
+};
+
+// Seed 0 is one plain colour all over, on which a picture that moves finds the same pixels under it.
+void PaintUnder(CGapiSurface& s, const Under& u) {
+  uint32_t* p = s.Pixels();
+  for (int y = 0; y < int(s.GetHeight()); ++y)
+    for (int x = 0; x < int(s.GetWidth()); ++x)
+      p[y * s.Stride() + x] =
+          u.seed == 0 ? 0x5a336699u : (uint32_t(x) * 2654435761u) ^ (uint32_t(y) * 40503u) ^ (u.seed * 0x9e3779b9u);
+  for (auto [x, y] : u.changed) p[y * s.Stride() + x] ^= 0x00010101u;
+}
+
+// A picture's colour (w x h) and its alpha (w x h, on a surface of its own): soft and solid alpha, clear
+// columns and a clear first row, so that each row's covered span starts and ends inside the picture.
+void PaintColour(CGapiSurface& colour, int w, int h, uint32_t tint) {
+  Fill(colour, uint32_t(w), uint32_t(h), 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) Set(colour, x, y, (uint32_t(x * 2654435761u ^ y * 40503u) ^ tint) & 0xffffff);
+}
+
+void PaintAlpha(CGapiSurface& alpha, int w, int h, uint32_t tint) {
+  Fill(alpha, uint32_t(w), uint32_t(h), 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t a = ((uint32_t(x * 2654435761u ^ y * 40503u) ^ tint) >> 8) & 0xff;
+      if (y % 4 == 1) a = 200;
+      if (y % 4 == 3) a = 255;
+      if (x == 0 || x == w - 1 || x % 6 == 4 || y == 0) a = 0;
+      Set(alpha, x, y, a * 0x010101u);
+    }
+}
+
+}   // namespace
+
+// A kept blit draws, frame after frame, exactly the pixels of AlphaBltFast (all four bytes): when what
+// lies under it is the same again, differs in one pixel at either end of a row's covered span, is new
+// all over, returns to a frame seen before, or cycles through more frames than are kept; when the
+// picture is painted into, moves, is faded, or reaches off the surface. And it copies what it kept
+// where the same under comes back.
+TEST(AlphaBltFastKept, GivesThePixelsOfAlphaBltFastFrameAfterFrame) {
+  // The picture; its rows 1, 5 and 9 are translucent, and 3, 7 and 11 opaque, but for the clear columns
+  // 0, 4, 10, 16, 22 and 28 (and kW - 1), so that in them the first covered column is 1 and the last kW - 3.
+  constexpr int kW = 30, kH = 12;
+  struct Frame {
+    const char* name;
+    Under under;
+    int x, y;
+    uint32_t opacity;
+    int repaint;   // 1: the colour painted into, 2: the alpha
+    int kept;      // kCopied: all of it was kept, nothing blended; kBlended: some pixels blended
+  };
+  constexpr int kBlended = 0, kCopied = 1, kEither = 2;
+  const Frame frames[] = {
+      {"first", {1, {}}, 5, 4, 255, 0, kBlended},
+      {"the same under again", {1, {}}, 5, 4, 255, 0, kCopied},
+      {"new all over", {2, {}}, 5, 4, 255, 0, kBlended},
+      {"back to the first", {1, {}}, 5, 4, 255, 0, kCopied},
+      {"one pixel at a row's first covered column", {1, {{5 + 1, 4 + 5}}}, 5, 4, 255, 0, kBlended},
+      {"one pixel at a row's last covered column", {1, {{5 + 1, 4 + 5}, {5 + kW - 3, 4 + 1}}}, 5, 4, 255, 0,
+       kBlended},
+      {"that under once more", {1, {{5 + 1, 4 + 5}, {5 + kW - 3, 4 + 1}}}, 5, 4, 255, 0, kCopied},
+      {"a third", {3, {}}, 5, 4, 255, 0, kBlended},
+      {"a fourth", {4, {}}, 5, 4, 255, 0, kBlended},
+      {"a fifth, more than are kept", {5, {}}, 5, 4, 255, 0, kBlended},
+      // Changed three frames running, the rows are blended without looking for a while.
+      {"a sixth", {6, {}}, 5, 4, 255, 0, kBlended},
+      {"the second again, no longer kept", {2, {}}, 5, 4, 255, 0, kBlended},
+      {"the sixth again", {6, {}}, 5, 4, 255, 0, kEither},
+      {"the fifth, one pixel changed at a row's end", {5, {{5 + kW - 3, 4 + 9}}}, 5, 4, 255, 0, kBlended},
+      {"the fifth, one more pixel at that row's start", {5, {{5 + kW - 3, 4 + 9}, {5 + 1, 4 + 9}}}, 5, 4, 255, 0,
+       kBlended},
+      {"the fifth, both pixels back", {5, {}}, 5, 4, 255, 0, kBlended},
+      {"the colour painted into", {5, {}}, 5, 4, 255, 1, kBlended},
+      {"the alpha painted into", {5, {}}, 5, 4, 255, 2, kBlended},
+      {"on a plain under", {0, {}}, 5, 4, 255, 0, kBlended},
+      {"moved a pixel on the plain under", {0, {}}, 6, 4, 255, 0, kBlended},
+      {"faded", {5, {}}, 6, 4, 140, 0, kBlended},
+      {"faded, the same again", {5, {}}, 6, 4, 140, 0, kCopied},
+      {"off the top-left corner", {5, {}}, -7, -3, 255, 0, kBlended},
+      {"off the bottom-right corner", {6, {}}, 20, 22, 200, 0, kBlended},
+  };
+
+  CGapiSurface picture(nullptr), mask(nullptr);
+  PaintColour(picture, kW, kH, 0);
+  PaintAlpha(mask, kW, kH, 0);
+  const RECT colour{0, 0, kW, kH}, alpha{0, 0, kW, kH};
+  CGapiSurface ours(nullptr), theirs(nullptr);
+  Fill(ours, 40, 30, 0);
+  Fill(theirs, 40, 30, 0);
+  CGapiBlendMemo memo;
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.name);
+    if (f.repaint == 1) PaintColour(picture, kW, kH, 0x123456);
+    if (f.repaint == 2) PaintAlpha(mask, kW, kH, 0x654321);
+    PaintUnder(ours, f.under);
+    PaintUnder(theirs, f.under);
+    GDALPHABLTFASTFX fx = {};
+    fx.opacity = f.opacity;
+    const uint32_t flags = f.opacity < 255 ? uint32_t(GDALPHABLTFAST_OPACITY) : 0u;
+    ASSERT_EQ(ours.AlphaBltFastKept(f.x, f.y, &picture, &colour, &mask, &alpha, flags, &fx, &memo), 0);
+    ASSERT_EQ(theirs.AlphaBltFast(f.x, f.y, &picture, &colour, &mask, &alpha, flags, &fx), 0);
+    int differ = 0;
+    for (int i = 0; i < 40 * 30; ++i) differ += ours.Pixels()[i] != theirs.Pixels()[i];
+    EXPECT_EQ(differ, 0);
+    if (f.kept == kCopied) {
+      EXPECT_EQ(memo.LastBlended(), 0u);
+    } else if (f.kept == kBlended) {
+      EXPECT_GT(memo.LastBlended(), 0u);
+    }
+  }
+  // Forgotten, it blends again.
+  memo.Clear();
+  PaintUnder(ours, {6, {}});
+  ASSERT_EQ(ours.AlphaBltFastKept(20, 22, &picture, &colour, &mask, &alpha, 0, nullptr, &memo), 0);
+  EXPECT_GT(memo.LastBlended(), 0u);
+}

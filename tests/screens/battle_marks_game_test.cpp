@@ -3,6 +3,7 @@
 // uncovered computer ships blinking ten frames on, ten off. Each frame is compared with the same frame
 // before the mark was there.
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "battle/opponent.h"
@@ -157,6 +158,59 @@ TEST_F(BattleMarks, UncoveredShipsBlinkTenFramesOnTenOff) {
   for (int b = 0; b < 40; ++b)
     if ((b + 1) % 20 >= 10) expected.push_back(b);
   EXPECT_EQ(shown, expected);
+}
+
+// The layers keep their marks and what their blits found under them from frame to frame. Frame after
+// frame, as cells are shot on both playgrounds, the sea steps, the sweep turns and the uncovered ships
+// blink, the kept layers draw exactly the frame that layers made anew for that frame draw.
+TEST_F(BattleMarks, KeptLayersDrawTheFramesOfLayersMadeAnew) {
+  struct Step {
+    const char* name;
+    std::vector<std::pair<int32_t, int32_t>> player, computer;   // cells shot this step, with their codes
+    int32_t seaFrame, radarAngle;
+    uint32_t revealBlink;
+  };
+  const Step steps[] = {
+      {"no shot", {}, {}, 1, 900, 0},
+      {"a shot cell at the back", {{1, CELL_MISS}}, {}, 1, 900, 0},
+      {"the same frame again", {}, {}, 1, 900, 0},
+      {"the sea steps", {}, {}, 2, 900, 0},
+      {"the sweep turns", {}, {}, 2, 1200, 0},
+      {"dots on the radar", {}, {{0, CELL_HIT}, {n + 3, CELL_MISS}, {2 * n + 5, CELL_UNCOVERED}}, 2, 1200, 0},
+      {"the uncovered ship blinks on", {}, {}, 2, 1200, 10},
+      {"a shot cell at the front", {{n * n - 2, CELL_HIT}}, {}, 3, 1500, 10},
+      {"the sea's first frame again", {}, {}, 1, 1500, 0},
+      {"a hit sinks a ship", {{n * n - 2, CELL_SUNK}}, {{0, CELL_SUNK}}, 1, 1800, 0},
+      {"every cell shot", {}, {}, 2, 2100, 0},
+  };
+  auto draw = [&](const Step& step) {
+    game.seaStrip.frame = step.seaFrame;
+    game.frameCounter = 1;   // the sea shows the step's frame
+    game.radarAngle = step.radarAngle;
+    game.tickerX = 300;
+    game.revealBlink = step.revealBlink;
+    Frames(1);
+    return Frame();
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    for (auto [cell, code] : step.player) game.board.cells[cell] = code;
+    for (auto [cell, code] : step.computer) opponent->SetCell(cell, code);
+    if (std::string(step.name) == "every cell shot")
+      for (int32_t k = 0; k < n * n; ++k) {
+        game.board.cells[k] = k % 2 ? CELL_HIT : CELL_MISS;
+        opponent->SetCell(k, k % 3 ? CELL_MISS : CELL_HIT);
+      }
+    const Image kept = draw(step);
+    CMarkLayer shade = std::move(game.shotShade), dots = std::move(game.radarDots);
+    game.shotShade = CMarkLayer();
+    game.radarDots = CMarkLayer();
+    const Image fresh = draw(step);
+    game.shotShade = std::move(shade);
+    game.radarDots = std::move(dots);
+    EXPECT_EQ(kept.pixels, fresh.pixels);
+  }
+  for (int32_t k = 0; k < n * n; ++k) game.board.cells[k] = CELL_WATER;
 }
 
 }   // namespace

@@ -571,6 +571,57 @@ TEST_F(SdlInput, ThePointerIsDrawnOverTheWindowNeverIntoTheFrame) {
   EXPECT_EQ(all(0, 0, kLogicalW, kLogicalH, dusk), 0) << "the host's copy of the frame holds the pointer";
 }
 
+// Only what changed since the last frame is copied to the window, in bands of rows: a frame that differs
+// in a single pixel, at a band's first or last row, in the frame's first or last column, or in two
+// pixels far apart in one row, shows every pixel of the frame at the window's scale, at every scale.
+TEST_F(SdlInput, EveryChangedPixelIsShownAtTheWindowsScale) {
+  struct Change {
+    const char* name;
+    std::vector<std::pair<int, int>> pixels;   // logical pixels given a new colour
+  };
+  const Change changes[] = {{"a band's first row, the first column", {{0, 16}}},
+                            {"a band's last row, the last column", {{kLogicalW - 1, 15}}},
+                            {"the frame's last pixel", {{kLogicalW - 1, kLogicalH - 1}}},
+                            {"the frame's first pixel", {{0, 0}}},
+                            {"two pixels far apart in one row", {{3, 100}, {kLogicalW - 4, 100}}},
+                            {"one pixel in the middle of a band", {{117, 200}}}};
+  struct Size {
+    const char* name;
+    int w, h;
+  };
+  const Size sizes[] = {{"x1", kLogicalW, kLogicalH}, {"x2", 2 * kLogicalW, 2 * kLogicalH},
+                        {"x3 with a border", 801, 1003}, {"x4", 4 * kLogicalW, 4 * kLogicalH}};
+  SDL_Window* window = HostWindow();
+  ASSERT_NE(window, nullptr);
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(size.name);
+    SDL_SetWindowSize(window, size.w, size.h);
+    Drain(2);
+    std::vector<uint32_t> frame(size_t(kLogicalW) * kLogicalH);
+    for (int y = 0; y < kLogicalH; ++y)
+      for (int x = 0; x < kLogicalW; ++x)
+        frame[size_t(y) * kLogicalW + size_t(x)] = (uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u) & 0xffffff;
+    Host().Present(frame.data(), kLogicalW, kLogicalH, kLogicalW);
+    uint32_t colour = 0x10203;
+    for (const Change& change : changes) {
+      SCOPED_TRACE(change.name);
+      for (auto [x, y] : change.pixels) frame[size_t(y) * kLogicalW + size_t(x)] = (colour += 0x50607) & 0xffffff;
+      Host().Present(frame.data(), kLogicalW, kLogicalH, kLogicalW);
+      SDL_Surface* surface = SDL_GetWindowSurface(window);
+      ASSERT_NE(surface, nullptr);
+      ASSERT_EQ(surface->format->BytesPerPixel, 4);
+      const FrameLayout f(surface);
+      ASSERT_EQ(f.factor, std::min(size.w / kLogicalW, size.h / kLogicalH));
+      int wrong = 0;
+      for (int dy = 0; dy < kLogicalH * f.factor; ++dy)
+        for (int dx = 0; dx < kLogicalW * f.factor; ++dx)
+          wrong += PixelAt(surface, f.x + dx, f.y + dy) !=
+                   frame[size_t(dy / f.factor) * kLogicalW + size_t(dx / f.factor)];
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
 TEST_F(SdlInput, ClosingTheWindowEndsTheLoopThroughTheQuitMessage) {
   SDL_Event e = {};
   e.type = SDL_QUIT;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -355,6 +356,63 @@ void BlendTurnedApart(CGapiSurface& dst, CGapiSurface& source, const RECT& cr, C
   }
 }
 
+// The part of an alpha blit's two rectangles that both share and that lies inside both surfaces, and
+// where it lands on `dst`: false when nothing is drawn.
+bool PlaceAlphaBlit(const CGapiSurface& dst, int32_t x, int32_t y, const CGapiSurface& source, const RECT& cr,
+                    const CGapiSurface& alphaSource, const RECT& ar, RECT& colour, RECT& mask, Placement& pl) {
+  // As offsets from the rectangles' corners.
+  auto span = [](int64_t len, int64_t s0, int64_t sLimit, int64_t a0, int64_t aLimit, int64_t& lo, int64_t& hi) {
+    lo = 0;
+    if (-s0 > lo) lo = -s0;
+    if (-a0 > lo) lo = -a0;
+    hi = len;
+    if (sLimit - s0 < hi) hi = sLimit - s0;
+    if (aLimit - a0 < hi) hi = aLimit - a0;
+  };
+  const int64_t w = std::min<int64_t>(int64_t(cr.right) - cr.left, int64_t(ar.right) - ar.left);
+  const int64_t h = std::min<int64_t>(int64_t(cr.bottom) - cr.top, int64_t(ar.bottom) - ar.top);
+  int64_t x0, x1, y0, y1;
+  span(w, cr.left, source.GetWidth(), ar.left, alphaSource.GetWidth(), x0, x1);
+  span(h, cr.top, source.GetHeight(), ar.top, alphaSource.GetHeight(), y0, y1);
+  if (x1 <= x0 || y1 <= y0) return false;
+  colour = RECT{LONG(cr.left + x0), LONG(cr.top + y0), LONG(cr.left + x1), LONG(cr.top + y1)};
+  mask = RECT{LONG(ar.left + x0), LONG(ar.top + y0), LONG(ar.left + x1), LONG(ar.top + y1)};
+  const RECT local{0, 0, colour.right - colour.left, colour.bottom - colour.top};
+  return Place(int64_t(x) + x0, int64_t(y) + y0, local, GapiAccess::ClipBounds(dst), pl);
+}
+
+// The first pixel in [lo, hi) where rows d and u differ, and one past the last; hi and lo when they do
+// not differ there.
+int32_t FirstDifference(const uint32_t* d, const uint32_t* u, int32_t lo, int32_t hi) {
+  int32_t i = lo;
+#if defined(__SSE2__)
+  for (; i + 4 <= hi; i += 4) {
+    const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i)));
+    if (_mm_movemask_epi8(same) != 0xffff) break;
+  }
+#endif
+  while (i < hi && d[i] == u[i]) ++i;
+  return i;
+}
+
+int32_t LastDifference(const uint32_t* d, const uint32_t* u, int32_t lo, int32_t hi) {
+  int32_t i = hi;   // one past the pixel looked at next
+#if defined(__SSE2__)
+  for (; i - 4 >= lo; i -= 4) {
+    const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i - 4)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i - 4)));
+    if (_mm_movemask_epi8(same) != 0xffff) break;
+  }
+#endif
+  while (i > lo && d[i - 1] == u[i - 1]) --i;
+  return i;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 }   // namespace
 
 int32_t CGapiSurface::BltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect, uint32_t flags,
@@ -439,31 +497,12 @@ int32_t CGapiSurface::AlphaBltFast(int32_t x, int32_t y, CGapiSurface* source, c
                                    CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags,
                                    const GDALPHABLTFASTFX* fx) {
   if (!source || !alphaSource) return GDERR_INVALIDPARAMS;
-  RECT cr = sourceRect ? *sourceRect : gapi::Bounds(*source);
-  RECT ar = alphaRect ? *alphaRect : gapi::Bounds(*alphaSource);
+  const RECT cr = sourceRect ? *sourceRect : gapi::Bounds(*source);
+  const RECT ar = alphaRect ? *alphaRect : gapi::Bounds(*alphaSource);
   if (Inverted(cr) || Inverted(ar)) return GDERR_INVALIDPARAMS;
-
-  // The part both rectangles share that lies inside both surfaces, as offsets from their corners.
-  auto span = [](int64_t len, int64_t s0, int64_t sLimit, int64_t a0, int64_t aLimit, int64_t& lo, int64_t& hi) {
-    lo = 0;
-    if (-s0 > lo) lo = -s0;
-    if (-a0 > lo) lo = -a0;
-    hi = len;
-    if (sLimit - s0 < hi) hi = sLimit - s0;
-    if (aLimit - a0 < hi) hi = aLimit - a0;
-  };
-  const int64_t w = std::min<int64_t>(int64_t(cr.right) - cr.left, int64_t(ar.right) - ar.left);
-  const int64_t h = std::min<int64_t>(int64_t(cr.bottom) - cr.top, int64_t(ar.bottom) - ar.top);
-  int64_t x0, x1, y0, y1;
-  span(w, cr.left, source->width, ar.left, alphaSource->width, x0, x1);
-  span(h, cr.top, source->height, ar.top, alphaSource->height, y0, y1);
-  if (x1 <= x0 || y1 <= y0) return 0;
-  const RECT colour{LONG(cr.left + x0), LONG(cr.top + y0), LONG(cr.left + x1), LONG(cr.top + y1)};
-  const RECT mask{LONG(ar.left + x0), LONG(ar.top + y0), LONG(ar.left + x1), LONG(ar.top + y1)};
-
-  const RECT local{0, 0, colour.right - colour.left, colour.bottom - colour.top};
+  RECT colour, mask;
   Placement pl;
-  if (!Place(int64_t(x) + x0, int64_t(y) + y0, local, GapiAccess::ClipBounds(*this), pl)) return 0;
+  if (!PlaceAlphaBlit(*this, x, y, *source, cr, *alphaSource, ar, colour, mask, pl)) return 0;
   const uint32_t opacity = OpacityOf(flags, GDALPHABLTFAST_OPACITY, fx ? &fx->opacity : nullptr);
   if (opacity == 0) return 0;
   pixman_image_t* dst = GapiAccess::Image(*this);
@@ -471,6 +510,166 @@ int32_t CGapiSurface::AlphaBltFast(int32_t x, int32_t y, CGapiSurface* source, c
   if (!dst || !src) return 0;
   MaskRef m(opacity);
   pixman_image_composite32(PIXMAN_OP_OVER, src, m.image, dst, pl.sx, pl.sy, 0, 0, pl.dx, pl.dy, pl.w, pl.h);
+  Touch();
+  return 0;
+}
+
+int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
+                                       CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags,
+                                       const GDALPHABLTFASTFX* fx, CGapiBlendMemo* memo) {
+  if (!memo) return AlphaBltFast(x, y, source, sourceRect, alphaSource, alphaRect, flags, fx);
+  if (!source || !alphaSource) return GDERR_INVALIDPARAMS;
+  const RECT cr = sourceRect ? *sourceRect : gapi::Bounds(*source);
+  const RECT ar = alphaRect ? *alphaRect : gapi::Bounds(*alphaSource);
+  if (Inverted(cr) || Inverted(ar)) return GDERR_INVALIDPARAMS;
+  RECT colour, mask;
+  Placement pl;
+  memo->blended = 0;
+  if (!PlaceAlphaBlit(*this, x, y, *source, cr, *alphaSource, ar, colour, mask, pl)) return 0;
+  const uint32_t opacity = OpacityOf(flags, GDALPHABLTFAST_OPACITY, fx ? &fx->opacity : nullptr);
+  if (opacity == 0 || !GapiAccess::Image(*this)) return 0;
+  // The premultiplied picture, already faded: laid over with no further opacity, as the rotated blend does.
+  const uint32_t* pre = GapiAccess::AlphaComposedFaded(*source, colour, *alphaSource, mask, opacity);
+  if (!pre) return 0;
+  const int64_t preStride = colour.right - colour.left;
+  auto pictureRow = [&](int32_t row) { return pre + int64_t(pl.sy + row) * preStride + pl.sx; };
+  auto targetRow = [&](int32_t row) { return pixels.data() + int64_t(pl.dy + row) * int64_t(width) + pl.dx; };
+  CGapiBlendMemo& k = *memo;
+  const size_t n = size_t(pl.w) * size_t(pl.h);
+  constexpr int kVersions = CGapiBlendMemo::kVersions;
+
+  const bool same = k.kept && k.sourceStamp == source->stamp && k.alphaStamp == alphaSource->stamp &&
+                    SameRect(k.colour, colour) && SameRect(k.mask, mask) && k.opacity == opacity && k.sx == pl.sx &&
+                    k.sy == pl.sy && k.dx == pl.dx && k.dy == pl.dy && k.w == pl.w && k.h == pl.h;
+  if (!same) {
+    // A new picture or place: nothing kept holds. Each row's first version is made as it is blended.
+    k.kept = false;
+    for (int v = 0; v < kVersions; ++v) {
+      k.under[v].clear();
+      k.result[v].clear();
+    }
+    k.first.resize(size_t(pl.h));
+    k.last.resize(size_t(pl.h));
+    k.versions.assign(size_t(pl.h), 0);
+    k.latest.assign(size_t(pl.h), 0);
+    k.oldest.assign(size_t(pl.h), 0);
+    k.changing.assign(size_t(pl.h), 0);
+    for (int32_t row = 0; row < pl.h; ++row) {
+      const uint32_t* p = pictureRow(row);
+      int32_t lo = 0, hi = pl.w;
+      while (lo < hi && p[lo] == 0) ++lo;
+      while (hi > lo && p[hi - 1] == 0) --hi;
+      k.first[size_t(row)] = lo;
+      k.last[size_t(row)] = hi;
+    }
+    k.sourceStamp = source->stamp;
+    k.alphaStamp = alphaSource->stamp;
+    k.colour = colour;
+    k.mask = mask;
+    k.opacity = opacity;
+    k.sx = pl.sx;
+    k.sy = pl.sy;
+    k.dx = pl.dx;
+    k.dy = pl.dy;
+    k.w = pl.w;
+    k.h = pl.h;
+    k.kept = true;
+  }
+
+  // Blends the pixels [a, b) of a row and keeps them, with what lay under them, in version v.
+  auto blend = [&](int32_t row, int v, int32_t a, int32_t b) {
+    if (k.under[v].size() != n) {
+      k.under[v].resize(n);
+      k.result[v].resize(n);
+    }
+    uint32_t* d = targetRow(row);
+    const size_t at = size_t(row) * size_t(pl.w);
+    std::memcpy(&k.under[v][at + size_t(a)], d + a, size_t(b - a) * 4);
+    OverRow(pictureRow(row) + a, d + a, b - a, 255);
+    std::memcpy(&k.result[v][at + size_t(a)], d + a, size_t(b - a) * 4);
+    k.blended += uint64_t(b - a);
+  };
+  // Each row whose pixels under the picture are one of its kept versions gets what the blend made of that
+  // version. A row that differs from a version in a few pixels only (a sweep turning, an effect's frame)
+  // blends those again into that version; one that differs all over (a new frame of an animation under
+  // it) is blended as a new version. Rows one below the other mostly find the same version: each row
+  // tries first the one the row above it used.
+  // A row that found none of its versions under it three calls in a row (a sweep turns there every
+  // frame) looks only at the version it found last: what changed since is blended into it, or, when
+  // that is most of the row, the row is blended without keeping it. Every eighth call looks at all.
+  int above = -1;
+  const bool look = k.calls++ % 8 == 0;
+  for (int32_t row = 0; row < pl.h; ++row) {
+    const int32_t lo = k.first[size_t(row)], hi = k.last[size_t(row)];
+    if (lo == hi) continue;
+    uint32_t* d = targetRow(row);
+    const size_t at = size_t(row) * size_t(pl.w);
+    const size_t bytes = size_t(hi - lo) * 4;
+    uint8_t& versions = k.versions[size_t(row)];
+    uint8_t& latest = k.latest[size_t(row)];
+    uint8_t& changing = k.changing[size_t(row)];
+    if (changing >= 3 && !look && versions > 0) {
+      const uint32_t* u = &k.under[latest][at];
+      const uint32_t* r = &k.result[latest][at];
+      const int32_t a = FirstDifference(d, u, lo, hi), b = LastDifference(d, u, lo, hi);
+      if (a == hi) {
+        changing = 0;
+        std::memcpy(d + lo, r + lo, bytes);
+      } else if (4 * (b - a) <= hi - lo) {
+        blend(row, latest, a, b);
+        std::memcpy(d + lo, r + lo, size_t(a - lo) * 4);
+        std::memcpy(d + b, r + b, size_t(hi - b) * 4);
+      } else {
+        OverRow(pictureRow(row) + lo, d + lo, hi - lo, 255);
+        k.blended += uint64_t(hi - lo);
+      }
+      above = latest;
+      continue;
+    }
+    if (versions == 0) {
+      blend(row, 0, lo, hi);
+      versions = 1;
+      latest = 0;
+      above = 0;
+      continue;
+    }
+    const int tried = above >= 0 && above < versions ? above : latest;
+    const uint32_t* u = &k.under[tried][at];
+    if (std::memcmp(d + lo, u + lo, bytes) == 0) {
+      changing = 0;
+      latest = uint8_t(above = tried);
+      std::memcpy(d + lo, &k.result[tried][at + size_t(lo)], bytes);
+      continue;
+    }
+    const int32_t a = FirstDifference(d, u, lo, hi), b = LastDifference(d, u, lo, hi);
+    if (changing < 255) changing += 1;
+    if (4 * (b - a) <= hi - lo) {
+      blend(row, tried, a, b);
+      const uint32_t* r = &k.result[tried][at];
+      std::memcpy(d + lo, r + lo, size_t(a - lo) * 4);
+      std::memcpy(d + b, r + b, size_t(hi - b) * 4);
+      latest = uint8_t(above = tried);
+      continue;
+    }
+    int found = -1;
+    for (int v = 0; found < 0 && v < versions; ++v)
+      if (v != tried && std::memcmp(d + lo, &k.under[v][at + size_t(lo)], bytes) == 0) found = v;
+    if (found >= 0) {
+      changing = 0;
+      std::memcpy(d + lo, &k.result[found][at + size_t(lo)], bytes);
+    } else {
+      found = versions;
+      if (versions < kVersions) {
+        versions += 1;
+      } else {
+        uint8_t& replace = k.oldest[size_t(row)];
+        found = replace;
+        replace = uint8_t((replace + 1) % kVersions);
+      }
+      blend(row, found, lo, hi);
+    }
+    latest = uint8_t(above = found);
+  }
   Touch();
   return 0;
 }

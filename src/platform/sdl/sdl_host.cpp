@@ -27,6 +27,9 @@
 #include <set>
 #include <thread>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/files.h"
 #include "platform/host.h"
@@ -49,6 +52,57 @@ bool DriverRequested(const char* driver) {
     start = end + 1;
   }
   return false;
+}
+
+// The first and the last pixel where rows a and b, n pixels long, differ; they differ somewhere.
+int FirstDifference(const uint32_t* a, const uint32_t* b, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) {
+    const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
+    if (_mm_movemask_epi8(same) != 0xffff) break;
+  }
+#endif
+  while (a[i] == b[i]) ++i;
+  return i;
+}
+
+int LastDifference(const uint32_t* a, const uint32_t* b, int n) {
+  int i = n;   // one past the pixel looked at next
+#if defined(__SSE2__)
+  for (; i >= 4; i -= 4) {
+    const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i - 4)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i - 4)));
+    if (_mm_movemask_epi8(same) != 0xffff) break;
+  }
+#endif
+  while (a[i - 1] == b[i - 1]) --i;
+  return i - 1;
+}
+
+// One device row of 32-bit pixels from its logical row: each logical pixel `factor` times, starting
+// `sub` device pixels into the logical pixel src[0], n device pixels in all.
+void ScaleRow(const uint32_t* src, int sub, int factor, uint32_t* out, int n) {
+  int i = 0;
+  for (; sub != 0 && i < n; ++i) {
+    out[i] = *src;
+    if (++sub == factor) sub = 0, ++src;
+  }
+#if defined(__SSE2__)
+  if (factor == 3) {
+    // Four logical pixels a b c d make the twelve device pixels a a a b, b b c c, c d d d.
+    for (; i + 12 <= n; i += 12, src += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 0, 0)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 1, 1)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 2)));
+    }
+  }
+#endif
+  for (; i + factor <= n; i += factor, ++src)
+    for (int k = 0; k < factor; ++k) out[i + k] = *src;
+  for (; i < n; ++i) out[i] = *src;
 }
 
 class CSdlHost : public IHost {
@@ -158,8 +212,8 @@ class CSdlHost : public IHost {
         if (!needFullRedraw && std::memcmp(src, old, size_t(w) * 4) == 0) continue;
         int l = 0, r = w - 1;
         if (!needFullRedraw) {
-          while (src[l] == old[l]) ++l;
-          while (src[r] == old[r]) --r;
+          l = FirstDifference(src, old, w);
+          r = LastDifference(src, old, w);
         }
         minX = std::min(minX, l);
         maxX = std::max(maxX, r);
@@ -300,6 +354,10 @@ class CSdlHost : public IHost {
         // Logical column lx, of which `sub` device pixels are done.
         int lx = (device.x - dest.x) / factor, sub = (device.x - dest.x) % factor;
         uint8_t* o = row + size_t(device.x) * bpp;
+        if (direct && bpp == 4) {
+          ScaleRow(src + lx, sub, factor, reinterpret_cast<uint32_t*>(o), device.w);
+          continue;
+        }
         uint32_t pixel =
             direct ? src[lx]
                    : SDL_MapRGB(surface->format, (src[lx] >> 16) & 0xff, (src[lx] >> 8) & 0xff, src[lx] & 0xff);

@@ -125,11 +125,29 @@ if (!window.tidewarTestEvents) {
 """
 
 
+# Installed before the page's own scripts: the errors nothing caught, so that a page that has stopped
+# fails the test at once with its reason instead of at the end of a wait.
+_ERRORS_JS = """
+window.tidewarTestErrors = [];
+window.addEventListener('error', e => window.tidewarTestErrors.push(
+    String(e.message) + (e.filename ? ' (' + e.filename + ':' + e.lineno + ')' : '')));
+window.addEventListener('unhandledrejection', e => window.tidewarTestErrors.push('unhandled rejection: ' + e.reason));
+"""
+
+_STATE_JS = """
+const errors = window.tidewarTestErrors || [];
+if (typeof Module === 'undefined' || !Module.calledRun || typeof Module.ccall !== 'function')
+  return [null, errors];
+return [Module.ccall('tidewar_state', 'string', [], []), errors];
+"""
+
+
 class Page:
     def __init__(self, driver, url):
         self.driver = driver
         self.url = url
         self.last_state = None
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": _ERRORS_JS})
         driver.get(url)
 
     # --- reading the page
@@ -141,11 +159,19 @@ class Page:
             raise PageError("the page's script failed: %s" % e.msg)
 
     def hooks_ready(self):
-        return self._script("return typeof Module !== 'undefined' && typeof Module.ccall === 'function' && "
-                            "typeof Module.tidewarFrames === 'number' && Module.calledRun === true;")
+        ready, errors = self._script(
+            "return [typeof Module !== 'undefined' && typeof Module.ccall === 'function' && "
+            "typeof Module.tidewarFrames === 'number' && Module.calledRun === true, window.tidewarTestErrors || []];")
+        if errors:
+            raise PageError("the page stopped with an error while starting: %s" % "; ".join(errors[:3]))
+        return ready
 
     def state(self):
-        text = self._script("return Module.ccall('tidewar_state', 'string', [], []);")
+        text, errors = self._script(_STATE_JS)
+        if errors:
+            raise PageError("the page stopped with an error: %s" % "; ".join(errors[:3]))
+        if text is None:
+            raise PageError("the page's Module is not running (Module.calledRun, Module.ccall)")
         try:
             self.last_state = json.loads(text)
         except (TypeError, ValueError):

@@ -138,7 +138,8 @@ _STATE_JS = """
 const errors = window.tidewarTestErrors || [];
 if (typeof Module === 'undefined' || !Module.calledRun || typeof Module.ccall !== 'function')
   return [null, errors];
-return [Module.ccall('tidewar_state', 'string', [], []), errors];
+const text = Module.ccall('tidewar_state', 'string', [], []);
+return [typeof text === 'string' ? text : 'not a string but ' + Object.prototype.toString.call(text), errors];
 """
 
 

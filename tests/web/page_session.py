@@ -20,7 +20,10 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 
 WIDTH, HEIGHT = 240, 320
-WINDOW = (800, 1000)   # the browser window, fixed so that the page picks the same scale every run
+WINDOW = (800, 1000)
+# A mouse event has been taken by the game once it has counted this many frames more: the page takes
+# an event in the next frame or, when it came during a frame's wait, in the one after.
+EVENT_TAKEN_FRAMES = 3   # the browser window, fixed so that the page picks the same scale every run
 
 
 class PageError(AssertionError):
@@ -277,9 +280,9 @@ class Page:
     def release(self, x, y):
         self._pointer(x, y, "up")
 
-    def tap(self, x, y, frames_between=2):
-        """Press, then release once the game has counted frames_between frames, so that the press is
-        taken in a frame of its own."""
+    def tap(self, x, y):
+        """Press, and release once the press has been taken; returns once the release has been taken."""
         self.press(x, y)
-        self.wait_frames(frames_between)
+        self.wait_frames(EVENT_TAKEN_FRAMES)
         self.release(x, y)
+        self.wait_frames(EVENT_TAKEN_FRAMES)

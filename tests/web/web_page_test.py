@@ -20,7 +20,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pixels  # noqa: E402
-from page_session import Page, PageError, PageServer, start_browser  # noqa: E402
+from page_session import EVENT_TAKEN_FRAMES, Page, PageError, PageServer, start_browser  # noqa: E402
 from runner_replay import Layout, Runner  # noqa: E402
 
 IN_HARBOUR = 9999
@@ -165,13 +165,13 @@ def run_phases(check, driver, server, runner, layout, args):
     page.press(*layout.harbour("battleship"))
     page.wait_until("the battleship picked up out of the harbour",
                     lambda s: s["ships"][ship]["selected"] == 1 and s["ships"][ship]["col"] != IN_HARBOUR, 5)
-    page.wait_frames(2)
+    page.wait_frames(EVENT_TAKEN_FRAMES)
     for col, row in ((2, 9), (3, 9), (4, 10), (5, 10)):
         page.move(*layout.board_cell(col, row))
-        page.wait_frames(2)
+        page.wait_frames(EVENT_TAKEN_FRAMES)
     page.release(*layout.board_cell(5, 10))
+    page.wait_frames(EVENT_TAKEN_FRAMES)
     page.wait_until("the battleship put down", lambda s: s["countdown"] == 0, 5)
-    page.wait_frames(3)
     frame, state = page.snapshot()
     events = page.recorded_events()
     check.phase("PLAY tapped, ship dragged", t)
@@ -248,7 +248,9 @@ def play_game(check, page, layout):
             break
     if retaps:
         print("[web] %d shot(s) tapped again (the first tap fell in a pause of the battle)" % retaps)
-    state = page.wait_until("the end screen", lambda s: s["state"] == "GS_GAME_END", 30)
+    page.wait_until("the end screen", lambda s: s["state"] == "GS_GAME_END", 30)
+    # The end screen's first frame writes its word into the text.
+    state = page.wait_until("the end screen drawn", lambda s: s["text"] in ("congratulations", "game over"), 5)
     if state["opponentTurn"] != 0 or state["text"] != "congratulations":
         check.fail("the game ended on the wrong screen: opponentTurn %s, text %r" % (state["opponentTurn"],
                                                                                    state["text"]))

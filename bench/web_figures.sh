@@ -21,6 +21,15 @@ for f in "$web"/*; do
   printf "  %-16s %10d  %10d\n" "$(basename "$f")" "$raw" "$gz"
 done
 printf "  %-16s %10d  %10d\n" "all" "$total" "$total_gz"
+# tidewar.data packs the generated data/ and audio/ folders; their shares, from the native build's copies.
+for dir in data audio; do
+  raw=0; gz=0
+  for f in "$build/$dir"/*; do
+    [ -f "$f" ] || continue
+    raw=$((raw + $(stat -c %s "$f"))); gz=$((gz + $(gzip -9 -c "$f" | wc -c)))
+  done
+  printf "  %-16s %10d  %10d   (each file gzipped alone)\n" "  of it $dir/" "$raw" "$gz"
+done
 
 echo "== battle frame, native: tidewar-bench, median of 5"
 native=$(cd "$build" && ./tidewar-bench --benchmark_filter='BattleFrameWithExplosion$' --benchmark_repetitions=5 \

@@ -1,6 +1,7 @@
-# Included by tests/web/CMakeLists.txt. # The web build (scripts/web.sh BUILD writes BUILD/index.html and the rest) in headless Chromium,
+# The web build (scripts/web.sh BUILD writes BUILD/index.html and the rest) in headless Chromium,
 # compared frame for frame with this build's scripted runner, then played to the end of a game. Only
 # when a web build is named: -DTIDEWAR_WEB_BUILD=/path/to/build-web. Needs scripts/packages-web-tests.txt.
+# Included by tests/web/CMakeLists.txt.
 set(TIDEWAR_WEB_BUILD "" CACHE PATH "A web build's folder to test in headless Chromium (empty: no web test)")
 # Debian's Python, whose selenium comes from python3-selenium, whatever python3 comes first on the PATH.
 set(TIDEWAR_WEB_PYTHON /usr/bin/python3 CACHE FILEPATH "The Python that runs the web page's test")

@@ -54,8 +54,9 @@ class Check:
         x0, y0, x1, y1 = pixels.bounding_box(where)
         sample = ", ".join("(%d,%d) page %s runner %s" % (x, y, pixels.pixel(page_frame, x, y),
                                                           pixels.pixel(runner_frame, x, y)) for x, y in where[:5])
-        self.fail("%s: %d pixels differ from the runner's frame%s, within x %d..%d, y %d..%d; first: %s; images "
-                  "in %s" % (name, len(where), note, x0, x1, y0, y1, sample, self.out))
+        self.fail("%s: %d pixel%s differ%s from the runner's frame%s, within x %d..%d, y %d..%d; first: %s; "
+                  "images in %s" % (name, len(where), "" if len(where) == 1 else "s", "s" if len(where) == 1 else "",
+                                    note, x0, x1, y0, y1, sample, self.out))
         return False
 
     def save(self, name, page_frame, runner_frame, where):
@@ -159,7 +160,7 @@ def run_phases(check, driver, server, runner, layout, args):
     page.record_events()
     play = layout.menu_items[0]
     page.tap(*play)
-    page.wait_until("the placement screen after PLAY, its first drop over",
+    page.wait_until("the placement screen after PLAY (tapped at logical %d, %d), its first drop over" % play,
                     lambda s: s["state"] == "GS_PLACEMENT" and s["countdown"] == 0, 10)
     ship = SHIPS.index("battleship")
     page.press(*layout.harbour("battleship"))

@@ -8,7 +8,8 @@ Serves BUILD_WEB on 127.0.0.1, opens index.html?seed=N&test=1 and
   2. taps PLAY, drags a ship out of the harbour onto the playground and compares the placement screen
      with the runner's frame after the same stylus events in the same frames;
   3. places the rest of the fleet, starts the battle and fires at the computer's ships (read from the
-     state) until the congratulations screen shows, then taps back to the main menu.
+     state) until the congratulations screen shows, compares it with the runner's after the same events,
+     then taps back to the main menu.
 Pixels that differ are counted and shown, and the page's frame, the runner's and a diff image are
 written to DIR. Exit status 0 when everything held.
 """
@@ -194,10 +195,23 @@ def run_phases(check, driver, server, runner, layout, args):
                     key, state[key], expected_state[key]))
     check.phase("placement compared", t)
 
-    # 3. The whole game.
+    # 3. The whole game, and its end screen against the runner's after every event of the game. The
+    # page's test clock, like the runner's, moves only by the game's waits, so the battle's timed
+    # events and the computer's fleet come in the same frames.
     t = time.monotonic()
     play_game(check, page, layout)
     check.phase("a whole game played", t)
+    t = time.monotonic()
+    page.wait_frames(10)
+    frame, state = page.snapshot()
+    expected, expected_state = runner.frame_at(seed, state["frameCounter"], taken_events(page.recorded_events(), lag))
+    if check.compare("congratulations", frame, expected, " (frame %d)" % state["frameCounter"]):
+        for key in ("opponent", "board", "ships"):
+            if state[key] != expected_state[key]:
+                check.fail("end screen: the page's %s differ from the runner's" % key)
+    page.tap(120, 160)
+    page.wait_until("the main menu after the end screen", lambda s: s["state"] == "GS_MAIN_MENU", 5)
+    check.phase("end screen compared, back to the menu", t)
     return page
 
 
@@ -255,9 +269,6 @@ def play_game(check, page, layout):
     if state["opponentTurn"] != 0 or state["text"] != "congratulations":
         check.fail("the game ended on the wrong screen: opponentTurn %s, text %r" % (state["opponentTurn"],
                                                                                    state["text"]))
-    page.wait_frames(5)
-    page.tap(120, 160)
-    page.wait_until("the main menu after the end screen", lambda s: s["state"] == "GS_MAIN_MENU", 5)
 
 
 def player_may_fire(s):

@@ -44,6 +44,7 @@ import sys
 import time
 
 here, web, native = sys.argv[1], sys.argv[2], float(sys.argv[3] or "nan")
+sys.dont_write_bytecode = True   # nothing compiled is left in the source tree
 sys.path.insert(0, here + "/tests/web")
 from page_session import PageServer, start_browser  # noqa: E402
 

@@ -19,6 +19,8 @@ import sys
 import tempfile
 import time
 
+# The test runs from the source tree: no compiled modules are left beside it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pixels  # noqa: E402
 from page_session import EVENT_TAKEN_FRAMES, Page, PageError, PageServer, start_browser  # noqa: E402

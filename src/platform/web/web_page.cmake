@@ -4,6 +4,8 @@
 # The desktop's rand() and srand() in place of the C library's, as objects of the program itself so that
 # they, not the library's, are linked.
 add_executable(tidewar app/entry/web_main.cpp app/entry/state_dump.cpp platform/web/random_web.cpp)
+# The battle frame the figures time against the native benchmark (bench/web_figures.sh).
+include(${CMAKE_SOURCE_DIR}/bench/web_battle_frame.cmake)
 target_link_libraries(tidewar PRIVATE tidewar_warnings tidewar_host_sdl tidewar_util tidewar_core)
 set_target_properties(tidewar PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The web page's figures for the README: its weight as a web server sends it (each file raw and
+# gzip -9), the time from the page's load to its first main-menu frame in headless Chromium (median of
+# 5 loads, the cache off), and one battle frame's cost in wasm beside the native build's, measured in
+# the same run (the web build's export tidewar_bench_battle_frame and tidewar-bench's
+# BM_BattleFrameWithExplosion time the same frame, bench/battle_frame.cpp).
+# Usage: bench/web_figures.sh WEB_BUILD [NATIVE_BUILD]
+# Needs scripts/packages-web-tests.txt (scripts/setup.sh --packages web-tests).
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+web=$(cd "${1:?usage: bench/web_figures.sh WEB_BUILD [NATIVE_BUILD]}" && pwd)
+build=$(cd "${2:-$here/build}" && pwd)
+
+echo "== page weight: bytes as stored, and as gzip -9 sends them"
+total=0; total_gz=0
+for f in "$web"/*; do
+  [ -f "$f" ] || continue
+  raw=$(stat -c %s "$f")
+  gz=$(gzip -9 -c "$f" | wc -c)
+  total=$((total + raw)); total_gz=$((total_gz + gz))
+  printf "  %-16s %10d  %10d\n" "$(basename "$f")" "$raw" "$gz"
+done
+printf "  %-16s %10d  %10d\n" "all" "$total" "$total_gz"
+# tidewar.data packs the generated data/ and audio/ folders; their shares, from the native build's copies.
+for dir in data audio; do
+  raw=0; gz=0
+  for f in "$build/$dir"/*; do
+    [ -f "$f" ] || continue
+    raw=$((raw + $(stat -c %s "$f"))); gz=$((gz + $(gzip -9 -c "$f" | wc -c)))
+  done
+  printf "  %-16s %10d  %10d   (each file gzipped alone)\n" "  of it $dir/" "$raw" "$gz"
+done
+
+echo "== battle frame, native: tidewar-bench, median of 5"
+native=$(cd "$build" && ./tidewar-bench --benchmark_filter='BattleFrameWithExplosion$' --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true 2>/dev/null | awk '/_median/ {
+    t = $2; if ($3 == "ns") t /= 1000; if ($3 == "ms") t *= 1000; printf "%.1f", t }')
+echo "  ${native} us"
+
+echo "== in headless Chromium: load to the first main-menu frame (5 loads) and the battle frame in wasm"
+/usr/bin/python3 - "$here" "$web" "$native" <<'EOF'
+import statistics
+import sys
+import time
+
+here, web, native = sys.argv[1], sys.argv[2], float(sys.argv[3] or "nan")
+sys.dont_write_bytecode = True   # nothing compiled is left in the source tree
+sys.path.insert(0, here + "/tests/web")
+from page_session import PageServer, start_browser  # noqa: E402
+
+# Watches every animation frame of the page from before its first script: when the game presented its
+# first frame, and its first frame after the state became the main menu (the splash's last frame is
+# presented after the state has changed).
+WATCH = """
+window.tidewarLoad = {first: null, menuState: null, menu: null};
+(function watch() {
+  const w = window.tidewarLoad;
+  try {
+    if (typeof Module !== 'undefined' && Module.calledRun && Module.tidewarFrames > 0) {
+      if (w.first === null) w.first = performance.now();
+      if (w.menuState === null) {
+        if (JSON.parse(Module.ccall('tidewar_state', 'string', [], [])).state === 'GS_MAIN_MENU')
+          w.menuState = {at: performance.now(), frames: Module.tidewarFrames};
+      } else if (Module.tidewarFrames > w.menuState.frames) {
+        w.menu = performance.now();
+      }
+    }
+  } catch (e) {}
+  if (w.menu === null) requestAnimationFrame(watch);
+})();
+"""
+
+server = PageServer(web)
+driver = start_browser()
+try:
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
+    firsts, menus = [], []
+    for i in range(5):
+        driver.get(server.url("index.html?seed=%d&test=1" % (i + 1)))
+        deadline = time.monotonic() + 60
+        while True:
+            got = driver.execute_script("return window.tidewarLoad;")
+            if got and got["menu"] is not None:
+                break
+            if time.monotonic() > deadline:
+                sys.exit("load %d: no main-menu frame within 60 s (%s)" % (i + 1, got))
+            time.sleep(0.05)
+        firsts.append(got["first"])
+        menus.append(got["menu"])
+    print("  first frame presented  %7.0f ms   (loads: %s)" % (statistics.median(firsts),
+                                                             ", ".join("%.0f" % t for t in firsts)))
+    print("  first main-menu frame  %7.0f ms   (loads: %s; the splash's 120 frames included)" % (
+        statistics.median(menus), ", ".join("%.0f" % t for t in menus)))
+
+    ready = driver.execute_script("return typeof Module !== 'undefined' && "
+                                  "typeof Module['_tidewar_bench_battle_frame'] === 'function';")
+    if not ready:
+        print("  battle frame in wasm: the web build does not export tidewar_bench_battle_frame "
+              "(bench/web_battle_frame.cpp)")
+    else:
+        runs = [driver.execute_script("return Module.ccall('tidewar_bench_battle_frame', 'number', ['number'], "
+                                      "[2000]);") for _ in range(6)][1:]
+        wasm = statistics.median(runs) * 1000
+        print("  battle frame in wasm   %7.1f us   (runs: %s us)" % (wasm, ", ".join("%.1f" % (r * 1000) for r in runs)))
+        print("  wasm / native          %7.2f" % (wasm / native))
+finally:
+    driver.quit()
+    server.close()
+EOF

@@ -1,0 +1,288 @@
+"""The web build served on 127.0.0.1 and opened in headless Chromium through chromedriver: the game's
+state and canvas read through the page's test hooks, and the stylus worked with the mouse.
+
+The page's hooks: Module.tidewarFrames (frames presented), Module.ccall('tidewar_state', ...) (the
+scripted runner's state dump as JSON), ?seed=N and ?test=1 in its address, and a canvas "canvas" of
+240 x 320 shown at a whole-number scale, where a mouse event at CSS point p is the stylus at p / scale.
+"""
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import threading
+import time
+
+from selenium import webdriver
+from selenium.common.exceptions import JavascriptException, WebDriverException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+
+WIDTH, HEIGHT = 240, 320
+WINDOW = (800, 1000)
+# A mouse event has been taken by the game once it has counted this many frames more: the page takes
+# an event in the next frame or, when it came during a frame's wait, in the one after.
+EVENT_TAKEN_FRAMES = 3   # the browser window, fixed so that the page picks the same scale every run
+
+
+class PageError(AssertionError):
+    pass
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".data": "application/octet-stream", ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+class PageServer:
+    """The build's folder served over HTTP on a free port of 127.0.0.1, from a thread of this process."""
+
+    def __init__(self, folder):
+        handler = functools.partial(_QuietHandler, directory=folder)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, path):
+        return "http://127.0.0.1:%d/%s" % (self.port, path)
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def _chromium_binary():
+    # The browser itself rather than Debian's launcher script, which only adds flags of its own.
+    for path in ("/usr/lib/chromium/chromium", shutil.which("chromium") or ""):
+        if path and os.access(path, os.X_OK):
+            return path
+    raise PageError("no chromium found: install scripts/packages-web-tests.txt")
+
+
+def start_browser():
+    options = webdriver.ChromeOptions()
+    options.binary_location = _chromium_binary()
+    for flag in ("--headless=new", "--autoplay-policy=no-user-gesture-required", "--window-size=%d,%d" % WINDOW,
+                 "--force-device-scale-factor=1", "--disable-gpu", "--no-first-run", "--disable-extensions",
+                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+                 "--disable-dev-shm-usage"):
+        options.add_argument(flag)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    driver_path = shutil.which("chromedriver") or "/usr/bin/chromedriver"
+    try:
+        return webdriver.Chrome(service=Service(executable_path=driver_path), options=options)
+    except WebDriverException as e:
+        raise PageError("chromedriver could not start headless Chromium: %s" % e.msg)
+
+
+# One synchronous script: nothing of the page runs between reading the state and reading the pixels, so
+# the pixels are those of the frame the state's frameCounter counts.
+_SNAPSHOT_JS = """
+const canvas = document.getElementById('canvas');
+if (!canvas) return {error: 'the page has no element with id "canvas"'};
+const state = Module.ccall('tidewar_state', 'string', [], []);
+const w = canvas.width, h = canvas.height;
+let ctx = canvas.getContext('2d');
+if (!ctx) {
+  // A WebGL canvas: copied into a 2D one (the page must keep its drawing buffer for this to work).
+  const copy = document.createElement('canvas');
+  copy.width = w; copy.height = h;
+  ctx = copy.getContext('2d');
+  ctx.drawImage(canvas, 0, 0);
+}
+const rgba = ctx.getImageData(0, 0, w, h).data;
+const rgb = new Uint8Array(w * h * 3);
+let translucent = 0;
+for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
+  rgb[j] = rgba[i]; rgb[j + 1] = rgba[i + 1]; rgb[j + 2] = rgba[i + 2];
+  if (rgba[i + 3] !== 255) translucent++;
+}
+let text = '';
+for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
+return {state: state, frames: Module.tidewarFrames, width: w, height: h, translucent: translucent,
+        pixels: btoa(text)};
+"""
+
+# Every mouse event the canvas gets, with the game's frame count when it came: the runner is given
+# the same events in the same frames.
+_RECORDER_JS = """
+if (!window.tidewarTestEvents) {
+  window.tidewarTestEvents = [];
+  const canvas = document.getElementById('canvas');
+  for (const type of ['mousedown', 'mousemove', 'mouseup']) {
+    canvas.addEventListener(type, e => {
+      const r = canvas.getBoundingClientRect();
+      const state = JSON.parse(Module.ccall('tidewar_state', 'string', [], []));
+      window.tidewarTestEvents.push({type: type, x: (e.clientX - r.left) * canvas.width / r.width,
+                                     y: (e.clientY - r.top) * canvas.height / r.height,
+                                     buttons: e.buttons, frameCounter: state.frameCounter, state: state.state});
+    }, true);
+  }
+}
+"""
+
+
+# Installed before the page's own scripts: the errors nothing caught, so that a page that has stopped
+# fails the test at once with its reason instead of at the end of a wait.
+_ERRORS_JS = """
+window.tidewarTestErrors = [];
+window.addEventListener('error', e => window.tidewarTestErrors.push(
+    String(e.message) + (e.filename ? ' (' + e.filename + ':' + e.lineno + ')' : '')));
+window.addEventListener('unhandledrejection', e => window.tidewarTestErrors.push('unhandled rejection: ' + e.reason));
+"""
+
+_STATE_JS = """
+const errors = window.tidewarTestErrors || [];
+if (typeof Module === 'undefined' || !Module.calledRun || typeof Module.ccall !== 'function')
+  return [null, errors];
+const text = Module.ccall('tidewar_state', 'string', [], []);
+return [typeof text === 'string' ? text : 'not a string but ' + Object.prototype.toString.call(text), errors];
+"""
+
+
+class Page:
+    def __init__(self, driver, url):
+        self.driver = driver
+        self.url = url
+        self.last_state = None
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": _ERRORS_JS})
+        driver.get(url)
+
+    # --- reading the page
+
+    def _script(self, js, *args):
+        try:
+            return self.driver.execute_script(js, *args)
+        except JavascriptException as e:
+            raise PageError("the page's script failed: %s" % e.msg)
+
+    def hooks_ready(self):
+        ready, errors = self._script(
+            "return [typeof Module !== 'undefined' && typeof Module.ccall === 'function' && "
+            "typeof Module.tidewarFrames === 'number' && Module.calledRun === true, window.tidewarTestErrors || []];")
+        if errors:
+            raise PageError("the page stopped with an error while starting: %s" % "; ".join(errors[:3]))
+        return ready
+
+    def state(self):
+        text, errors = self._script(_STATE_JS)
+        if errors:
+            raise PageError("the page stopped with an error: %s" % "; ".join(errors[:3]))
+        if text is None:
+            raise PageError("the page's Module is not running (Module.calledRun, Module.ccall)")
+        try:
+            self.last_state = json.loads(text)
+        except (TypeError, ValueError):
+            raise PageError("tidewar_state did not return JSON: %r" % (text[:200] if text else text))
+        return self.last_state
+
+    def frames(self):
+        return self._script("return Module.tidewarFrames;")
+
+    def describe(self):
+        """What the page last showed, for a failure's message."""
+        s = self.last_state
+        if not s:
+            return "no state read"
+        try:
+            frames = self.frames()
+        except PageError:
+            frames = "?"
+        return "state %s, frameCounter %s, countdown %s, queueLength %s, opponentTurn %s, tidewarFrames %s" % (
+            s.get("state"), s.get("frameCounter"), s.get("countdown"), s.get("queueLength"), s.get("opponentTurn"),
+            frames)
+
+    def snapshot(self):
+        """(frame, state): the canvas's pixels and the state of the same moment."""
+        got = self._script(_SNAPSHOT_JS)
+        if got.get("error"):
+            raise PageError(got["error"])
+        if (got["width"], got["height"]) != (WIDTH, HEIGHT):
+            raise PageError("the canvas's backing store is %dx%d, not %dx%d" % (got["width"], got["height"], WIDTH,
+                                                                                HEIGHT))
+        if got["translucent"]:
+            raise PageError("%d of the canvas's pixels are not opaque: their colours are not the frame's"
+                            % got["translucent"])
+        self.last_state = json.loads(got["state"])
+        return (WIDTH, HEIGHT, base64.b64decode(got["pixels"])), self.last_state
+
+    def canvas_box(self):
+        """(left, top, scale) of the canvas in the viewport's CSS pixels; the scale is a whole number."""
+        box = self._script("""
+            const c = document.getElementById('canvas');
+            if (!c) return null;
+            const r = c.getBoundingClientRect();
+            return {left: r.left, top: r.top, width: r.width, height: r.height,
+                    inner: [window.innerWidth, window.innerHeight]};""")
+        if not box:
+            raise PageError('the page has no element with id "canvas"')
+        scale = box["width"] / WIDTH
+        if scale < 1 or scale != int(scale) or box["height"] != HEIGHT * scale:
+            raise PageError("the canvas is shown at %gx%g CSS pixels in a %dx%d window: not a whole-number scale "
+                            "of %dx%d" % (box["width"], box["height"], box["inner"][0], box["inner"][1], WIDTH,
+                                          HEIGHT))
+        return box["left"], box["top"], int(scale)
+
+    # --- waiting
+
+    def wait_until(self, what, predicate, timeout):
+        """Reads the state until predicate(state) holds; fails after `timeout` seconds naming `what`."""
+        deadline = time.monotonic() + timeout
+        while True:
+            state = self.state()
+            if predicate(state):
+                return state
+            if time.monotonic() > deadline:
+                raise PageError("waited %gs for %s; last seen: %s" % (timeout, what, self.describe()))
+            time.sleep(0.01)
+
+    def wait_frames(self, count, timeout=5):
+        """Until `count` more frames have been counted by the game."""
+        start = self.state()["frameCounter"]
+        return self.wait_until("%d more frames after frame %d" % (count, start),
+                               lambda s: (s["frameCounter"] - start) % 10001 >= count, timeout)
+
+    # --- the stylus
+
+    def record_events(self):
+        self._script(_RECORDER_JS)
+
+    def recorded_events(self):
+        return self._script("return window.tidewarTestEvents || [];")
+
+    def _at(self, x, y):
+        """The viewport point in the middle of logical pixel (x, y)."""
+        left, top, scale = self.canvas_box()
+        return int(left + x * scale + scale // 2), int(top + y * scale + scale // 2)
+
+    def _pointer(self, x, y, button):
+        vx, vy = self._at(x, y)
+        actions = ActionBuilder(self.driver, duration=0)
+        actions.pointer_action.move_to_location(vx, vy)
+        if button == "down":
+            actions.pointer_action.pointer_down()
+        elif button == "up":
+            actions.pointer_action.pointer_up()
+        actions.perform()
+
+    def press(self, x, y):
+        self._pointer(x, y, "down")
+
+    def move(self, x, y):
+        self._pointer(x, y, "move")
+
+    def release(self, x, y):
+        self._pointer(x, y, "up")
+
+    def tap(self, x, y):
+        """Press, and release once the press has been taken; returns once the release has been taken."""
+        self.press(x, y)
+        self.wait_frames(EVENT_TAKEN_FRAMES)
+        self.release(x, y)
+        self.wait_frames(EVENT_TAKEN_FRAMES)

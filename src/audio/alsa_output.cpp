@@ -14,6 +14,8 @@
 
 #include <vector>
 
+#include "audio/mixed_output.h"
+
 namespace {
 
 // ALSA's stable values for what we ask of it.
@@ -181,37 +183,5 @@ void Update() {
 
 }   // namespace
 
-MDRIVER alsaOutputDriver = {
-    nullptr,
-    "ALSA",
-    "ALSA output, 80 ms buffered",
-    0,
-    255,
-    "alsa",
-    nullptr,
-    CommandLine,
-    IsPresent,
-    VC_SampleLoad,
-    VC_SampleUnload,
-    VC_SampleSpace,
-    VC_SampleLength,
-    Init,
-    Exit,
-    Reset,
-    VC_SetNumVoices,
-    PlayStart,
-    PlayStop,
-    Update,
-    nullptr,
-    VC_VoiceSetVolume,
-    VC_VoiceGetVolume,
-    VC_VoiceSetFrequency,
-    VC_VoiceGetFrequency,
-    VC_VoiceSetPanning,
-    VC_VoiceGetPanning,
-    VC_VoicePlay,
-    VC_VoiceStop,
-    VC_VoiceStopped,
-    VC_VoiceGetPosition,
-    VC_VoiceRealVolume,
-};
+MDRIVER alsaOutputDriver = MixedOutputDriver({"ALSA", "ALSA output, 80 ms buffered", "alsa", CommandLine, IsPresent,
+                                              Init, Exit, Reset, PlayStart, PlayStop, Update});

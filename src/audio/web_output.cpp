@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "audio/mixed_output.h"
 #include "platform/audio_out.h"
 
 namespace {
@@ -27,15 +28,15 @@ void CommandLine(const CHAR*) {}
 
 int Init() {
   if (md_mode & DMODE_FLOAT) md_mode &= ~DMODE_FLOAT;   // the queue takes 8 or 16 bits
-  AudioOutSpec spec;
-  spec.rate = int(md_mixfreq);
-  spec.channels = (md_mode & DMODE_STEREO) ? 2 : 1;
-  spec.format = (md_mode & DMODE_16BITS) ? AUDIO_OUT_S16 : AUDIO_OUT_U8;
-  if (!AudioOutOpen(spec)) {
+  AudioOutStream stream;
+  stream.rate = int(md_mixfreq);
+  stream.channels = (md_mode & DMODE_STEREO) ? 2 : 1;
+  stream.format = (md_mode & DMODE_16BITS) ? AUDIO_OUT_S16 : AUDIO_OUT_U8;
+  if (!AudioOutOpen(stream)) {
     MikMod_errno = MMERR_OPENING_AUDIO;
     return 1;
   }
-  frameBytes = ULONG(spec.channels) * ((md_mode & DMODE_16BITS) ? 2 : 1);
+  frameBytes = ULONG(stream.channels) * ((md_mode & DMODE_16BITS) ? 2 : 1);
   queueBytes = ULONG(md_mixfreq) * kQueueMs / 1000 * frameBytes;
   MixBuffer().assign(queueBytes, 0);
   if (VC_Init()) {
@@ -80,37 +81,5 @@ void Update() {
 
 }   // namespace
 
-MDRIVER webOutputDriver = {
-    nullptr,
-    "Web audio",
-    "Web page audio, 80 ms queued",
-    0,
-    255,
-    "web",
-    nullptr,
-    CommandLine,
-    IsPresent,
-    VC_SampleLoad,
-    VC_SampleUnload,
-    VC_SampleSpace,
-    VC_SampleLength,
-    Init,
-    Exit,
-    Reset,
-    VC_SetNumVoices,
-    PlayStart,
-    PlayStop,
-    Update,
-    nullptr,
-    VC_VoiceSetVolume,
-    VC_VoiceGetVolume,
-    VC_VoiceSetFrequency,
-    VC_VoiceGetFrequency,
-    VC_VoiceSetPanning,
-    VC_VoiceGetPanning,
-    VC_VoicePlay,
-    VC_VoiceStop,
-    VC_VoiceStopped,
-    VC_VoiceGetPosition,
-    VC_VoiceRealVolume,
-};
+MDRIVER webOutputDriver = MixedOutputDriver({"Web audio", "Web page audio, 80 ms queued", "web", CommandLine, IsPresent,
+                                             Init, Exit, Reset, PlayStart, PlayStop, Update});

@@ -7,7 +7,7 @@
 
 enum AudioOutFormat { AUDIO_OUT_U8, AUDIO_OUT_S16 };   // unsigned 8-bit, signed 16-bit native order
 
-struct AudioOutSpec {
+struct AudioOutStream {
   int rate = 22050;   // frames a second
   int channels = 1;   // 1 or 2, interleaved
   AudioOutFormat format = AUDIO_OUT_U8;
@@ -16,7 +16,7 @@ struct AudioOutSpec {
 // Opens the default device for exactly this format and starts it playing whatever is queued (silence
 // while nothing is). False when no device opens or it will not take the format unchanged; any device
 // opened before is closed first.
-bool AudioOutOpen(const AudioOutSpec& spec);
+bool AudioOutOpen(const AudioOutStream& stream);
 // Adds `bytes` bytes of whole frames to the end of the queue. False when nothing is open.
 bool AudioOutQueue(const void* data, uint32_t bytes);
 // Bytes queued and not yet played; 0 when nothing is open.

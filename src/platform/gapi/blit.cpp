@@ -413,6 +413,30 @@ bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// What an AlphaBltFast call lays over `dst`: its checked rectangles, where they land and the opacity.
+// False when there is nothing to lay, with the call's result in `status` (an error, or 0 when nothing
+// would show).
+struct FastAlphaPlan {
+  RECT colour, mask;
+  Placement pl;
+  uint32_t opacity = 0;
+  int32_t status = 0;
+};
+
+bool PlanAlphaBltFast(const CGapiSurface& dst, int32_t x, int32_t y, const CGapiSurface* source, const RECT* sourceRect,
+                      const CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags,
+                      const GDALPHABLTFASTFX* fx, FastAlphaPlan& plan) {
+  plan.status = GDERR_INVALIDPARAMS;
+  if (!source || !alphaSource) return false;
+  const RECT cr = sourceRect ? *sourceRect : gapi::Bounds(*source);
+  const RECT ar = alphaRect ? *alphaRect : gapi::Bounds(*alphaSource);
+  if (Inverted(cr) || Inverted(ar)) return false;
+  plan.status = 0;
+  if (!PlaceAlphaBlit(dst, x, y, *source, cr, *alphaSource, ar, plan.colour, plan.mask, plan.pl)) return false;
+  plan.opacity = OpacityOf(flags, GDALPHABLTFAST_OPACITY, fx ? &fx->opacity : nullptr);
+  return plan.opacity != 0;
+}
+
 }   // namespace
 
 int32_t CGapiSurface::BltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect, uint32_t flags,
@@ -496,15 +520,12 @@ int32_t CGapiSurface::AlphaBltRotated(int32_t x, int32_t y, CGapiSurface* source
 int32_t CGapiSurface::AlphaBltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
                                    CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags,
                                    const GDALPHABLTFASTFX* fx) {
-  if (!source || !alphaSource) return GDERR_INVALIDPARAMS;
-  const RECT cr = sourceRect ? *sourceRect : gapi::Bounds(*source);
-  const RECT ar = alphaRect ? *alphaRect : gapi::Bounds(*alphaSource);
-  if (Inverted(cr) || Inverted(ar)) return GDERR_INVALIDPARAMS;
-  RECT colour, mask;
-  Placement pl;
-  if (!PlaceAlphaBlit(*this, x, y, *source, cr, *alphaSource, ar, colour, mask, pl)) return 0;
-  const uint32_t opacity = OpacityOf(flags, GDALPHABLTFAST_OPACITY, fx ? &fx->opacity : nullptr);
-  if (opacity == 0) return 0;
+  FastAlphaPlan plan;
+  if (!PlanAlphaBltFast(*this, x, y, source, sourceRect, alphaSource, alphaRect, flags, fx, plan)) return plan.status;
+  const RECT& colour = plan.colour;
+  const RECT& mask = plan.mask;
+  const Placement& pl = plan.pl;
+  const uint32_t opacity = plan.opacity;
   pixman_image_t* dst = GapiAccess::Image(*this);
   pixman_image_t* src = GapiAccess::AlphaComposed(*source, colour, *alphaSource, mask);
   if (!dst || !src) return 0;
@@ -518,16 +539,14 @@ int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* sourc
                                        CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags,
                                        const GDALPHABLTFASTFX* fx, CGapiBlendMemo* memo) {
   if (!memo) return AlphaBltFast(x, y, source, sourceRect, alphaSource, alphaRect, flags, fx);
-  if (!source || !alphaSource) return GDERR_INVALIDPARAMS;
-  const RECT cr = sourceRect ? *sourceRect : gapi::Bounds(*source);
-  const RECT ar = alphaRect ? *alphaRect : gapi::Bounds(*alphaSource);
-  if (Inverted(cr) || Inverted(ar)) return GDERR_INVALIDPARAMS;
-  RECT colour, mask;
-  Placement pl;
   memo->blended = 0;
-  if (!PlaceAlphaBlit(*this, x, y, *source, cr, *alphaSource, ar, colour, mask, pl)) return 0;
-  const uint32_t opacity = OpacityOf(flags, GDALPHABLTFAST_OPACITY, fx ? &fx->opacity : nullptr);
-  if (opacity == 0 || !GapiAccess::Image(*this)) return 0;
+  FastAlphaPlan plan;
+  if (!PlanAlphaBltFast(*this, x, y, source, sourceRect, alphaSource, alphaRect, flags, fx, plan)) return plan.status;
+  if (!GapiAccess::Image(*this)) return 0;
+  const RECT& colour = plan.colour;
+  const RECT& mask = plan.mask;
+  const Placement& pl = plan.pl;
+  const uint32_t opacity = plan.opacity;
   // The premultiplied picture, already faded: laid over with no further opacity, as the rotated blend does.
   const uint32_t* pre = GapiAccess::AlphaComposedFaded(*source, colour, *alphaSource, mask, opacity);
   if (!pre) return 0;

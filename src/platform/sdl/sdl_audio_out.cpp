@@ -9,14 +9,14 @@ namespace {
 SDL_AudioDeviceID device = 0;
 }   // namespace
 
-bool AudioOutOpen(const AudioOutSpec& spec) {
+bool AudioOutOpen(const AudioOutStream& stream) {
   AudioOutClose();
-  if (spec.rate <= 0 || (spec.channels != 1 && spec.channels != 2)) return false;
+  if (stream.rate <= 0 || (stream.channels != 1 && stream.channels != 2)) return false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want = {};
-  want.freq = spec.rate;
-  want.format = spec.format == AUDIO_OUT_U8 ? AUDIO_U8 : AUDIO_S16SYS;
-  want.channels = Uint8(spec.channels);
+  want.freq = stream.rate;
+  want.format = stream.format == AUDIO_OUT_U8 ? AUDIO_U8 : AUDIO_S16SYS;
+  want.channels = Uint8(stream.channels);
   // The device's own buffer, about 23 ms at 22050 Hz: the queue in front of it holds the rest.
   want.samples = 512;
   want.callback = nullptr;   // SDL plays from its queue

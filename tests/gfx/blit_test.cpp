@@ -310,6 +310,13 @@ TEST(Blits, MissingSourceOrInvertedRectanglesAreRefused) {
   EXPECT_NE(dst.BltFast(0, 0, nullptr, nullptr, 0, nullptr), 0);
   EXPECT_NE(dst.Blt(nullptr, nullptr, nullptr, 0, nullptr), 0);
   EXPECT_NE(dst.AlphaBltFast(0, 0, &src, nullptr, nullptr, nullptr, 0, nullptr), 0);
+  EXPECT_NE(dst.AlphaBltFast(0, 0, &src, &inverted, &src, nullptr, 0, nullptr), 0);
+  EXPECT_NE(dst.AlphaBltFast(0, 0, &src, nullptr, &src, &inverted, 0, nullptr), 0);
+  // The kept blend refuses what the plain one refuses.
+  CGapiBlendMemo memo;
+  EXPECT_NE(dst.AlphaBltFastKept(0, 0, nullptr, nullptr, &src, nullptr, 0, nullptr, &memo), 0);
+  EXPECT_NE(dst.AlphaBltFastKept(0, 0, &src, &inverted, &src, nullptr, 0, nullptr, &memo), 0);
+  EXPECT_NE(dst.AlphaBltFastKept(0, 0, &src, nullptr, &src, &inverted, 0, nullptr, &memo), 0);
   EXPECT_NE(dst.BltFast(0, 0, &src, &inverted, 0, nullptr), 0);
   EXPECT_NE(dst.FillRect(&inverted, 0, 0, nullptr), 0);
   EXPECT_EQ(Changed(dst), 0);

@@ -11,6 +11,7 @@
 #endif
 #include "platform/gapi.h"
 #include "platform/gapi/surface_access.h"
+#include "platform/pixel_rows.h"
 
 namespace {
 
@@ -379,34 +380,6 @@ bool PlaceAlphaBlit(const CGapiSurface& dst, int32_t x, int32_t y, const CGapiSu
   mask = RECT{LONG(ar.left + x0), LONG(ar.top + y0), LONG(ar.left + x1), LONG(ar.top + y1)};
   const RECT local{0, 0, colour.right - colour.left, colour.bottom - colour.top};
   return Place(int64_t(x) + x0, int64_t(y) + y0, local, GapiAccess::ClipBounds(dst), pl);
-}
-
-// The first pixel in [lo, hi) where rows d and u differ, and one past the last; hi and lo when they do
-// not differ there.
-int32_t FirstDifference(const uint32_t* d, const uint32_t* u, int32_t lo, int32_t hi) {
-  int32_t i = lo;
-#if defined(__SSE2__)
-  for (; i + 4 <= hi; i += 4) {
-    const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)),
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i)));
-    if (_mm_movemask_epi8(same) != 0xffff) break;
-  }
-#endif
-  while (i < hi && d[i] == u[i]) ++i;
-  return i;
-}
-
-int32_t LastDifference(const uint32_t* d, const uint32_t* u, int32_t lo, int32_t hi) {
-  int32_t i = hi;   // one past the pixel looked at next
-#if defined(__SSE2__)
-  for (; i - 4 >= lo; i -= 4) {
-    const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i - 4)),
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i - 4)));
-    if (_mm_movemask_epi8(same) != 0xffff) break;
-  }
-#endif
-  while (i > lo && d[i - 1] == u[i - 1]) --i;
-  return i;
 }
 
 bool SameRect(const RECT& a, const RECT& b) {

@@ -33,6 +33,7 @@
 
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/pixel_rows.h"
 #include "platform/sdl/gamepad_pointer.h"
 #include "platform/sdl/sdl_host_probe.h"
 #include "platform/sdl/window_layout.h"
@@ -52,33 +53,6 @@ bool DriverRequested(const char* driver) {
     start = end + 1;
   }
   return false;
-}
-
-// The first and the last pixel where rows a and b, n pixels long, differ; they differ somewhere.
-int FirstDifference(const uint32_t* a, const uint32_t* b, int n) {
-  int i = 0;
-#if defined(__SSE2__)
-  for (; i + 4 <= n; i += 4) {
-    const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
-    if (_mm_movemask_epi8(same) != 0xffff) break;
-  }
-#endif
-  while (a[i] == b[i]) ++i;
-  return i;
-}
-
-int LastDifference(const uint32_t* a, const uint32_t* b, int n) {
-  int i = n;   // one past the pixel looked at next
-#if defined(__SSE2__)
-  for (; i >= 4; i -= 4) {
-    const __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i - 4)),
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i - 4)));
-    if (_mm_movemask_epi8(same) != 0xffff) break;
-  }
-#endif
-  while (a[i - 1] == b[i - 1]) --i;
-  return i - 1;
 }
 
 // One device row of 32-bit pixels from its logical row: each logical pixel `factor` times, starting
@@ -212,8 +186,8 @@ class CSdlHost : public IHost {
         if (!needFullRedraw && std::memcmp(src, old, size_t(w) * 4) == 0) continue;
         int l = 0, r = w - 1;
         if (!needFullRedraw) {
-          l = FirstDifference(src, old, w);
-          r = LastDifference(src, old, w);
+          l = FirstDifference(src, old, 0, w);
+          r = LastDifference(src, old, 0, w) - 1;
         }
         minX = std::min(minX, l);
         maxX = std::max(maxX, r);

@@ -40,7 +40,7 @@ uint32_t AudioThreadProc(void* game) {
       continue;
     }
     CSoundSystem::Instance()->Update();
-    Sleep(20);
+    Sleep(kMixPeriodMs);
   }
   return 0;
 }

@@ -9,6 +9,9 @@
 struct MODULE;
 struct SAMPLE;
 
+// How often the next stretch of sound is mixed: the audio thread's period, and the web page's.
+constexpr uint32_t kMixPeriodMs = 20;
+
 class CSoundSystem {
  public:
   static CSoundSystem* Instance();
@@ -16,7 +19,7 @@ class CSoundSystem {
   // does nothing. The game autodetects its output among the real ones (PulseAudio, ALSA, OSS). Tests
   // name a driver instead: "wav" renders into outputFile, "nosound" plays nothing.
   int32_t Init(const char* driverAlias = nullptr, const char* outputFile = nullptr);
-  void Update();        // mixes the next stretch of sound (the audio thread, every 20 ms)
+  void Update();        // mixes the next stretch of sound (the audio thread, every kMixPeriodMs)
   int32_t Shutdown();   // frees every module and sample, then releases the library; returns 1
   void SetVolumes(uint32_t volume);
 

@@ -18,4 +18,4 @@ void AudioStep() {
 
 }   // namespace
 
-void RunAudioStepInWaits() { SetSleepTask(AudioStep, 20); }
+void RunAudioStepInWaits() { SetSleepTask(AudioStep, kMixPeriodMs); }

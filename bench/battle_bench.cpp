@@ -24,7 +24,9 @@ void BM_PlacementFrame(benchmark::State& state) {
     game.stylusEvent = 0;
     game.ingameNextStrip.frame = 1;
     game.Placement();
+    EndBenchFrame();
   }
+  state.counters["redrawn_px"] = double(game.display.backBuffer->LastRedrawn());
 }
 BENCHMARK(BM_PlacementFrame)->Unit(benchmark::kMicrosecond);
 
@@ -35,6 +37,7 @@ void BM_BattleFrameWithExplosion(benchmark::State& state) {
   }
   SetUpBattleFrameWithExplosion();
   for (auto _ : state) BattleFrameWithExplosion();
+  state.counters["redrawn_px"] = double(game.display.backBuffer->LastRedrawn());
 }
 BENCHMARK(BM_BattleFrameWithExplosion)->Unit(benchmark::kMicrosecond);
 
@@ -108,7 +111,9 @@ void BattleFrameOnBigPlayground(benchmark::State& state, bool everyCellShot) {
     game.explosionStrip.frame = 4;   // the explosion is running
     game.stylusEvent = 0;
     game.Battle();
+    EndBenchFrame();
   }
+  state.counters["redrawn_px"] = double(game.display.backBuffer->LastRedrawn());
 }
 
 void BM_BattleFrame32AllShot(benchmark::State& state) { BattleFrameOnBigPlayground(state, true); }

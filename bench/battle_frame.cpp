@@ -45,4 +45,10 @@ void BattleFrameWithExplosion() {
   game.explosionStrip.frame = 4;   // the explosion is running
   game.stylusEvent = 0;
   game.Battle();
+  EndBenchFrame();
+}
+
+void EndBenchFrame() {
+  game.CountFrame();
+  game.display.backBuffer->Flush();
 }

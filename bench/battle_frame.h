@@ -7,5 +7,8 @@
 bool PlaceBenchFleet();
 // The middle of a battle: the computer's fleet placed, 40 shots on each playground, the player to fire.
 void SetUpBattleFrameWithExplosion();
-// One battle frame with an explosion running (drawn into the back buffer, not presented).
+// Ends a frame as the frame loop does, without its wait and without presenting: the frame counter moves
+// on (the sea steps every tenth frame) and the frame's drawing is carried out, as presenting needs it.
+void EndBenchFrame();
+// One battle frame with an explosion running, ended by EndBenchFrame.
 void BattleFrameWithExplosion();

@@ -14,6 +14,7 @@ void BM_SplashFrame(benchmark::State& state) {
     game.countdown = 100;
     game.stylusEvent = 0;
     game.Init(nullptr);
+    game.display.backBuffer->Flush();
   }
 }
 BENCHMARK(BM_SplashFrame)->Unit(benchmark::kMicrosecond);
@@ -27,6 +28,7 @@ void BM_MainMenuFrame(benchmark::State& state) {
     game.stylusEvent = 0;
     game.keyEvent = 0;
     game.MainMenu();
+    game.display.backBuffer->Flush();
   }
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
@@ -40,6 +42,7 @@ void BM_HelpFrame(benchmark::State& state) {
     game.inputDelay = 0;
     game.helpSwitchStrip.countdown = 0;
     game.HelpScreen();
+    game.display.backBuffer->Flush();
   }
 }
 BENCHMARK(BM_HelpFrame)->Unit(benchmark::kMicrosecond);
@@ -47,7 +50,10 @@ BENCHMARK(BM_HelpFrame)->Unit(benchmark::kMicrosecond);
 void BM_GameOverFrame(benchmark::State& state) {
   if (!StartBenchGame()) return state.SkipWithError("the game did not start");
   game.endShipX = 0;
-  for (auto _ : state) game.GameOverScreen();
+  for (auto _ : state) {
+    game.GameOverScreen();
+    game.display.backBuffer->Flush();
+  }
 }
 BENCHMARK(BM_GameOverFrame)->Unit(benchmark::kMicrosecond);
 
@@ -56,6 +62,7 @@ void BM_CongratulationsFrame(benchmark::State& state) {
   for (auto _ : state) {
     game.endShipX = 40;   // the ship in full view
     game.CongratulationsScreen();
+    game.display.backBuffer->Flush();
   }
 }
 BENCHMARK(BM_CongratulationsFrame)->Unit(benchmark::kMicrosecond);

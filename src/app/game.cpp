@@ -144,10 +144,14 @@ int32_t CGame::Tick() {
     Sleep(kFrameMs - elapsed);
   }
 
-  frameCounter += 1;
-  if (frameCounter > kFrameCounterMax) frameCounter = 0;
+  CountFrame();
   display.gapiDisplay->Flip();
   return result;
+}
+
+void CGame::CountFrame() {
+  frameCounter += 1;
+  if (frameCounter > kFrameCounterMax) frameCounter = 0;
 }
 
 int32_t CGame::GameEndFrame() {

@@ -117,12 +117,16 @@ class CGame {
 
   // Each ship's last scaled frame, made again only when its frame, its scale or its strip changes.
   CScaledFrame shipFrames[kFleetSize];
+  // The last scaled frame of the computer's shot (an explosion or a splash), kept while it stands still.
+  CScaledFrame effectFrame;
   // The shade over the player's shot cells, kept while no shot lands.
   CMarkLayer shotShade;
   // The radar's dots, kept while no shot lands and the uncovered ships' blink stays.
   CMarkLayer radarDots;
 
   CGame();
+  // A frame has ended: the frame counter moves on, wrapping after 10000.
+  void CountFrame();
   ~CGame();
   CGame(const CGame&) = delete;
   CGame& operator=(const CGame&) = delete;

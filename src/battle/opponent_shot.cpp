@@ -1,8 +1,6 @@
 // The computer's shots on the player's playground: the result is applied 1.5 s into the shot's sound,
 // while an explosion or a splash plays on the target cell, scaled with the cell's distance down the
 // screen. Also the damage display of the player's ships.
-#include <memory>
-
 #include "app/game.h"
 #include "battle/battle_queue.h"
 #include "battle/opponent.h"
@@ -49,9 +47,9 @@ void ApplyComputerHit(CGame& game) {
 
 // Draws frame f of an effect strip scaled to `percent`, centred at (x, y), with opacity 220.
 void DrawEffectFrame(CGame& game, CSpriteStrip& strip, int32_t f, int32_t percent, int32_t x, int32_t y) {
-  std::unique_ptr<CGapiSurface> work(new CGapiSurface(&game.display.draw));
-  if (game.display.MakeScaledAlphaFrame(work.get(), strip, f, percent) != 0) return;
-  game.display.DrawAlphaSurface(x - int32_t(work->GetWidth()) / 2, y - int32_t(work->GetHeight()) / 2, work.get(), 220,
+  if (game.display.KeepScaledAlphaFrame(game.effectFrame, strip, f, percent) != 0) return;
+  CGapiSurface* frame = game.effectFrame.surface.get();
+  game.display.DrawAlphaSurface(x - int32_t(frame->GetWidth()) / 2, y - int32_t(frame->GetHeight()) / 2, frame, 220,
                                 nullptr);
 }
 

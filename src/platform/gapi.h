@@ -28,6 +28,12 @@
 // Every blit clips to its destination surface, and to the clipper when one is set (SetClipper(null)
 // leaves the whole surface): nothing reads or writes outside a surface.
 //
+// A retained surface (the display's back buffer) keeps its drawing calls in a list and carries them out
+// when its pixels are next needed: presented, read, drawn from, or written directly. A part of it where
+// the list draws what the last list drew, starting with an opaque copy or fill over the whole part, then
+// already holds those pixels and is left alone; the rest is drawn again. Its pixels are always those of
+// carrying out every call at once, and every call returns what it would have returned then.
+//
 // Bitmap font images: row 0 is a marker row; the first column of each glyph holds a red pixel 0xFF0000,
 // every other pixel of that row is magenta. Glyph i runs from the i-th marker to the next one (or the
 // image's right edge). Rows 1.. hold the glyphs on magenta. GetHeight() is the image height, marker row
@@ -36,6 +42,7 @@
 // enough markers; otherwise the glyphs cut before (with their pixels) stay.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 #include "platform/wintypes.h"
 
@@ -155,21 +162,34 @@ class CGapiSurface {
   int32_t AlphaBltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect, CGapiSurface* alphaSource,
                        const RECT* alphaRect, uint32_t flags, const GDALPHABLTFASTFX* fx);
   int32_t AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
-                           CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags,
-                           const GDALPHABLTFASTFX* fx, CGapiBlendMemo* memo);
+                           CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags, const GDALPHABLTFASTFX* fx,
+                           CGapiBlendMemo* memo);
   int32_t AlphaBltRotated(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect, CGapiSurface* alphaSource,
                           const RECT* alphaRect, int32_t rotation, uint32_t flags, const GDALPHABLTFASTFX* fx);
   int32_t FillRect(const RECT* rect, uint32_t colour, uint32_t flags, const GDFILLRECTFX* fx);
   int32_t DrawTextW(int32_t x, int32_t y, const WCHAR* text, CGapiBitmapFont* font, uint32_t textFlags,
                     const GDDRAWTEXTFX* textFx, uint32_t bltFlags, const GDBLTFASTFX* bltFx);
 
+  // Keeps this surface's drawing calls until its pixels are needed (see above); off carries out what
+  // is kept. IsRetained() tells which.
+  void SetRetained(bool on);
+  bool IsRetained() const { return retained != nullptr; }
+  // For tests of a retained surface: `shadow` is made a copy of it, and every drawing call made from now
+  // on is also drawn at once into the shadow, which then holds what this surface must show. Null ends
+  // it. Writes through Pixels() are not copied.
+  void SetRetainedShadow(CGapiSurface* shadow);
+  // Carries out the kept drawing calls now (nothing for a surface that is not retained).
+  void Flush() const;
+  // The pixels the last carrying out of a retained surface's calls drew again (tests and benchmarks).
+  uint64_t LastRedrawn() const { return lastRedrawn; }
+
   // Direct pixel access for the display, the hosts and tests. Stride is in pixels.
   // Writing through the pointer is allowed until the next drawing call; ask again afterwards.
-  uint32_t* Pixels() {
-    Touch();
+  uint32_t* Pixels();
+  const uint32_t* Pixels() const {
+    Flush();
     return pixels.data();
   }
-  const uint32_t* Pixels() const { return pixels.data(); }
   int32_t Stride() const { return int32_t(width); }
   uint32_t PixelAt(int32_t x, int32_t y) const;
   // Changes whenever the pixels may have changed (a load, a blit into the surface, a write through
@@ -185,6 +205,14 @@ class CGapiSurface {
   virtual void ContentsReplaced() {}
   // Marks the pixels as changed, so that derived copies (keyed, premultiplied) are made again.
   void Touch();
+  // Before the pixels or the colour key change: a retained surface's kept calls that draw from this
+  // one are given a copy of it as it is now.
+  void BeforeChange();
+  // Before a drawing call into this surface is carried out: retained sources are brought up to date and
+  // kept calls drawing from this surface are given a copy of it.
+  void BeforeDrawing(const CGapiSurface* source, const CGapiSurface* alphaSource);
+  // Ends retained drawing without carrying out what is kept (the surface is going).
+  void DropRetained();
 
   CGapiDraw* draw;
   uint32_t width = 0;
@@ -198,6 +226,11 @@ class CGapiSurface {
   void* image = nullptr;   // the library's cached compositing image over `pixels`
   struct Cache;            // premultiplied copies for keyed and alpha blits
   Cache* cache = nullptr;
+
+  struct Retained;                      // the kept drawing calls of a retained surface
+  std::unique_ptr<Retained> retained;   // null unless retained
+  uint32_t pendingUses = 0;             // kept calls of retained surfaces that draw from this one
+  uint64_t lastRedrawn = 0;
 
   friend class CGapiBitmapFont;
   friend struct GapiAccess;

@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 #include "platform/gapi.h"
+#include "platform/gapi/retained.h"
 #include "platform/gapi/surface_access.h"
 #include "platform/pixel_rows.h"
 
@@ -414,6 +415,9 @@ bool PlanAlphaBltFast(const CGapiSurface& dst, int32_t x, int32_t y, const CGapi
 
 int32_t CGapiSurface::BltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect, uint32_t flags,
                               const GDBLTFASTFX* fx) {
+  if (retained && !retained->running)
+    return retained->Keep(gapi::DrawCall::BltFast(x, y, source, sourceRect, flags, fx));
+  BeforeDrawing(source, nullptr);
   if (!source) return GDERR_INVALIDPARAMS;
   RECT sr = sourceRect ? *sourceRect : gapi::Bounds(*source);
   if (Inverted(sr)) return GDERR_INVALIDPARAMS;
@@ -437,6 +441,9 @@ int32_t CGapiSurface::BltFast(int32_t x, int32_t y, CGapiSurface* source, const 
 
 int32_t CGapiSurface::Blt(const RECT* destRect, CGapiSurface* source, const RECT* sourceRect, uint32_t flags,
                           const GDBLTFX* fx) {
+  if (retained && !retained->running)
+    return retained->Keep(gapi::DrawCall::Blt(destRect, source, sourceRect, flags, fx));
+  BeforeDrawing(source, nullptr);
   if (!source) return GDERR_INVALIDPARAMS;
   RECT dr = destRect ? *destRect : gapi::Bounds(*this);
   RECT sr = sourceRect ? *sourceRect : gapi::Bounds(*source);
@@ -464,6 +471,11 @@ int32_t CGapiSurface::Blt(const RECT* destRect, CGapiSurface* source, const RECT
 int32_t CGapiSurface::AlphaBltRotated(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
                                       CGapiSurface* alphaSource, const RECT* alphaRect, int32_t rotation,
                                       uint32_t flags, const GDALPHABLTFASTFX* fx) {
+  if (retained && !retained->running)
+    return retained->Keep(gapi::DrawCall::AlphaBlt(gapi::DrawKind::kAlphaBltRotated, x, y, source, sourceRect,
+                                                   alphaSource, alphaRect, flags, fx)
+                              .Turned(rotation));
+  BeforeDrawing(source, alphaSource);
   if (!source || !alphaSource) return GDERR_INVALIDPARAMS;
   const RECT cr = sourceRect ? *sourceRect : gapi::Bounds(*source);
   const RECT ar = alphaRect ? *alphaRect : gapi::Bounds(*alphaSource);
@@ -493,6 +505,10 @@ int32_t CGapiSurface::AlphaBltRotated(int32_t x, int32_t y, CGapiSurface* source
 int32_t CGapiSurface::AlphaBltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
                                    CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags,
                                    const GDALPHABLTFASTFX* fx) {
+  if (retained && !retained->running)
+    return retained->Keep(gapi::DrawCall::AlphaBlt(gapi::DrawKind::kAlphaBltFast, x, y, source, sourceRect, alphaSource,
+                                                   alphaRect, flags, fx));
+  BeforeDrawing(source, alphaSource);
   FastAlphaPlan plan;
   if (!PlanAlphaBltFast(*this, x, y, source, sourceRect, alphaSource, alphaRect, flags, fx, plan)) return plan.status;
   const RECT& colour = plan.colour;
@@ -502,8 +518,18 @@ int32_t CGapiSurface::AlphaBltFast(int32_t x, int32_t y, CGapiSurface* source, c
   pixman_image_t* dst = GapiAccess::Image(*this);
   pixman_image_t* src = GapiAccess::AlphaComposed(*source, colour, *alphaSource, mask);
   if (!dst || !src) return 0;
-  MaskRef m(opacity);
-  pixman_image_composite32(PIXMAN_OP_OVER, src, m.image, dst, pl.sx, pl.sy, 0, 0, pl.dx, pl.dy, pl.w, pl.h);
+  if (opacity == 255) {
+    // The same blend, passing over the picture's empty pixels four at a time (a layer of marks is mostly
+    // empty).
+    const uint32_t* pre = GapiAccess::AlphaComposedFaded(*source, colour, *alphaSource, mask, 255);
+    const int64_t stride = colour.right - colour.left;
+    for (int32_t row = 0; row < pl.h; ++row)
+      OverRow(pre + int64_t(pl.sy + row) * stride + pl.sx, pixels.data() + int64_t(pl.dy + row) * width + pl.dx, pl.w,
+              255);
+  } else {
+    MaskRef m(opacity);
+    pixman_image_composite32(PIXMAN_OP_OVER, src, m.image, dst, pl.sx, pl.sy, 0, 0, pl.dx, pl.dy, pl.w, pl.h);
+  }
   Touch();
   return 0;
 }
@@ -511,6 +537,11 @@ int32_t CGapiSurface::AlphaBltFast(int32_t x, int32_t y, CGapiSurface* source, c
 int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
                                        CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags,
                                        const GDALPHABLTFASTFX* fx, CGapiBlendMemo* memo) {
+  if (retained && !retained->running && memo)
+    return retained->Keep(gapi::DrawCall::AlphaBlt(gapi::DrawKind::kAlphaBltFastKept, x, y, source, sourceRect,
+                                                   alphaSource, alphaRect, flags, fx)
+                              .Remembered(memo));
+  if (memo) BeforeDrawing(source, alphaSource);
   if (!memo) return AlphaBltFast(x, y, source, sourceRect, alphaSource, alphaRect, flags, fx);
   memo->blended = 0;
   FastAlphaPlan plan;
@@ -667,6 +698,8 @@ int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* sourc
 }
 
 int32_t CGapiSurface::FillRect(const RECT* rect, uint32_t colour, uint32_t flags, const GDFILLRECTFX* fx) {
+  if (retained && !retained->running) return retained->Keep(gapi::DrawCall::FillRect(rect, colour, flags, fx));
+  BeforeDrawing(nullptr, nullptr);
   RECT r = rect ? *rect : gapi::Bounds(*this);
   if (Inverted(r)) return GDERR_INVALIDPARAMS;
   r = Intersect(r, GapiAccess::ClipBounds(*this));

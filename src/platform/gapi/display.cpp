@@ -19,7 +19,11 @@ int32_t CGapiDisplay::OpenDisplay(uint32_t flags, HWND window, uint32_t width, u
   if (open) return GDERR_DISPLAYOPEN;
   // A screen the size of a wall is a broken settings file, not a display.
   if (width == 0 || height == 0 || width > 4096 || height > 4096) return GDERR_INVALIDPARAMS;
-  if (!backBuffer) backBuffer = new CGapiSurface(draw);
+  if (!backBuffer) {
+    backBuffer = new CGapiSurface(draw);
+    // Most of a frame is what the last frame drew: only what changed is drawn again.
+    backBuffer->SetRetained(true);
+  }
   int32_t result = backBuffer->CreateSurface(GDSURFACE_BLANK, width, height);
   if (result != 0) return result;
   if (Host().OpenScreen(int(width), int(height), windowScale) != 0) return GDERR_NOTINITIALIZED;
@@ -33,10 +37,13 @@ CGapiSurface* CGapiDisplay::GetBackBuffer() { return open ? backBuffer : nullptr
 
 int32_t CGapiDisplay::Flip() {
   if (!open) return GDERR_NOTINITIALIZED;
-  // While suspended nothing is presented: the window keeps its last picture.
-  if (!suspended)
-    Host().Present(backBuffer->Pixels(), int(backBuffer->GetWidth()), int(backBuffer->GetHeight()),
-                   backBuffer->Stride());
+  // The frame's drawing is carried out even while suspended, when nothing is presented (the window keeps
+  // its last picture), so that no more than a frame of calls is ever kept.
+  backBuffer->Flush();
+  if (!suspended) {
+    const CGapiSurface* frame = backBuffer;
+    Host().Present(frame->Pixels(), int(frame->GetWidth()), int(frame->GetHeight()), frame->Stride());
+  }
   ++flips;
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include "platform/gapi.h"
+#include "platform/gapi/retained.h"
 #include "platform/gapi/surface_access.h"
 
 namespace {
@@ -18,7 +19,11 @@ void UnrefImage(void*& image) {
 
 CGapiBitmapFont::CGapiBitmapFont(CGapiDraw* d) : CGapiSurface(d) {}
 
-CGapiBitmapFont::~CGapiBitmapFont() { UnrefImage(atlasImage); }
+CGapiBitmapFont::~CGapiBitmapFont() {
+  // Kept calls still drawing with these glyphs are carried out while they are here.
+  BeforeChange();
+  UnrefImage(atlasImage);
+}
 
 int32_t CGapiBitmapFont::CutGlyphs(const std::vector<WCHAR>& set, std::vector<Glyph>& out) const {
   if (height < 2 || width == 0) return GDERR_INCOMPATIBLEFONT;
@@ -60,11 +65,13 @@ int32_t CGapiBitmapFont::CreateFont(const WCHAR* set, uint32_t colourKey, uint32
   std::vector<Glyph> cut;
   int32_t r = CutGlyphs(chars, cut);
   if (r != 0) return r;
+  BeforeChange();
   characterSet = std::move(chars);
   glyphs = std::move(cut);
   colorKey = colourKey & 0xffffff;
   hasColorKey = true;
   BuildAtlas();
+  Touch();   // the same pixels draw other glyphs now
   return 0;
 }
 
@@ -96,6 +103,9 @@ int32_t CGapiBitmapFont::GetStringWidth(const WCHAR* text, uint32_t* out) {
 
 int32_t CGapiSurface::DrawTextW(int32_t x, int32_t y, const WCHAR* text, CGapiBitmapFont* font, uint32_t textFlags,
                                 const GDDRAWTEXTFX* textFx, uint32_t bltFlags, const GDBLTFASTFX* bltFx) {
+  if (retained && !retained->running)
+    return retained->Keep(gapi::DrawCall::DrawText(x, y, text, font, textFlags, textFx, bltFlags, bltFx));
+  BeforeDrawing(font, nullptr);
   if (!text || !font) return GDERR_INVALIDPARAMS;
   if (font->characterSet.empty() && font->glyphs.empty()) return GDERR_INCOMPATIBLEFONT;
   int64_t pen = x;

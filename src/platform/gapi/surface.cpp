@@ -6,6 +6,7 @@
 #endif
 #include "platform/gapi.h"
 #include "platform/gapi/png_load.h"
+#include "platform/gapi/retained.h"
 #include "platform/gapi/surface_access.h"
 
 namespace {
@@ -63,6 +64,8 @@ CGapiSurface::Cache::~Cache() {
 CGapiSurface::CGapiSurface(CGapiDraw* d) : draw(d) { Touch(); }
 
 CGapiSurface::~CGapiSurface() {
+  BeforeChange();
+  DropRetained();
   auto* img = static_cast<pixman_image_t*>(image);
   Unref(img);
   delete cache;
@@ -71,6 +74,10 @@ CGapiSurface::~CGapiSurface() {
 void CGapiSurface::Touch() { stamp = nextStamp.fetch_add(1, std::memory_order_relaxed); }
 
 void CGapiSurface::Assign(uint32_t w, uint32_t h, std::vector<uint32_t>&& bits) {
+  // Kept calls are carried out before the pixels they drew are replaced, as they would have been drawn.
+  Flush();
+  BeforeChange();
+  if (retained) retained->lastHolds = false;
   auto* img = static_cast<pixman_image_t*>(image);
   Unref(img);
   image = nullptr;
@@ -112,6 +119,7 @@ int32_t CGapiSurface::CreateSurface(uint32_t flags, uint32_t w, uint32_t h) {
 int32_t CGapiSurface::CreateSurface(CGapiSurface* source) {
   if (!source) return GDERR_INVALIDPARAMS;
   if (source == this) return 0;
+  source->Flush();
   std::vector<uint32_t> bits;
   try {
     bits = source->pixels;
@@ -126,9 +134,19 @@ int32_t CGapiSurface::CreateSurface(CGapiSurface* source) {
 }
 
 int32_t CGapiSurface::SetColorKey(uint32_t colour) {
+  if (!hasColorKey || colorKey != (colour & 0xffffff)) BeforeChange();
   colorKey = colour & 0xffffff;
   hasColorKey = true;
   return 0;
+}
+
+uint32_t* CGapiSurface::Pixels() {
+  Flush();
+  BeforeChange();
+  // Whatever is written through the pointer is not one of the kept calls.
+  if (retained) retained->lastHolds = false;
+  Touch();
+  return pixels.data();
 }
 
 int32_t CGapiSurface::SetClipper(const RECT* rect) {
@@ -138,6 +156,7 @@ int32_t CGapiSurface::SetClipper(const RECT* rect) {
 }
 
 uint32_t CGapiSurface::PixelAt(int32_t x, int32_t y) const {
+  Flush();
   if (x < 0 || y < 0 || uint32_t(x) >= width || uint32_t(y) >= height) return 0;
   return pixels[size_t(y) * width + uint32_t(x)] & 0xffffff;
 }

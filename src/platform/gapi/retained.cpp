@@ -1,0 +1,475 @@
+// Retained surfaces: keeping drawing calls, finding the tiles they change and carrying them out there.
+#include "platform/gapi/retained.h"
+
+#include <algorithm>
+#include <cstring>
+#include "platform/gapi/surface_access.h"
+
+namespace {
+
+using gapi::DrawCall;
+using gapi::DrawKind;
+using gapi::Empty;
+using gapi::Intersect;
+
+LONG Clamp(int64_t v) { return LONG(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+RECT Box(int64_t l, int64_t t, int64_t r, int64_t b) { return RECT{Clamp(l), Clamp(t), Clamp(r), Clamp(b)}; }
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+uint32_t OpacityOf(uint32_t flags, uint32_t flag, bool hasFx, uint32_t value) {
+  if (!(flags & flag) || !hasFx) return 255;
+  return value > 255 ? 255 : value;
+}
+
+// Where the call may draw on `s` (clipped as the call clips), and where it draws every pixel without
+// reading the destination: a copy of an unkeyed picture or a fill, at full opacity.
+void Reach(const CGapiSurface& s, DrawCall& c) {
+  const RECT clip = GapiAccess::ClipBounds(s);
+  c.bounds = c.cover = RECT{0, 0, 0, 0};
+  switch (c.kind) {
+    case DrawKind::kBltFast: {
+      const RECT sr = c.hasRectA ? c.rectA : gapi::Bounds(*c.source);
+      const RECT in = Intersect(sr, gapi::Bounds(*c.source));
+      if (Empty(in)) return;
+      const int64_t x = int64_t(c.x) + in.left - sr.left, y = int64_t(c.y) + in.top - sr.top;
+      c.bounds = Intersect(Box(x, y, x + (in.right - in.left), y + (in.bottom - in.top)), clip);
+      const bool keyed = (c.flags & GDBLTFAST_KEYSRC) && c.sourceKeyed;
+      if (!keyed && OpacityOf(c.flags, GDBLTFAST_OPACITY, c.hasFx, c.bltFastFx.opacity) == 255) c.cover = c.bounds;
+      return;
+    }
+    case DrawKind::kBlt: c.bounds = Intersect(c.hasRectA ? c.rectA : gapi::Bounds(s), clip); return;
+    case DrawKind::kAlphaBltFast:
+    case DrawKind::kAlphaBltFastKept:
+    case DrawKind::kAlphaBltRotated: {
+      const RECT cr = c.hasRectA ? c.rectA : gapi::Bounds(*c.source);
+      const RECT ar = c.hasRectB ? c.rectB : gapi::Bounds(*c.alpha);
+      const int64_t w = std::min<int64_t>(int64_t(cr.right) - cr.left, int64_t(ar.right) - ar.left);
+      const int64_t h = std::min<int64_t>(int64_t(cr.bottom) - cr.top, int64_t(ar.bottom) - ar.top);
+      c.bounds = Intersect(Box(c.x, c.y, int64_t(c.x) + w, int64_t(c.y) + h), clip);
+      return;
+    }
+    case DrawKind::kFillRect:
+      c.bounds = Intersect(c.hasRectA ? c.rectA : gapi::Bounds(s), clip);
+      if (OpacityOf(c.flags, GDFILLRECT_OPACITY, c.hasFx, c.fillFx.opacity) == 255) c.cover = c.bounds;
+      return;
+    case DrawKind::kDrawText:
+      // Glyph rows start at y; a line is at most the font image's height.
+      c.bounds = Intersect(Box(clip.left, c.y, clip.right, int64_t(c.y) + c.source->GetHeight()), clip);
+      return;
+  }
+}
+
+}   // namespace
+
+bool gapi::SameCall(const DrawCall& a, const DrawCall& b) {
+  return a.kind == b.kind && a.x == b.x && a.y == b.y && a.source == b.source && a.alpha == b.alpha &&
+         a.sourceStamp == b.sourceStamp && a.alphaStamp == b.alphaStamp && a.sourceKey == b.sourceKey &&
+         a.sourceKeyed == b.sourceKeyed && a.hasRectA == b.hasRectA && a.hasRectB == b.hasRectB &&
+         SameRect(a.rectA, b.rectA) && SameRect(a.rectB, b.rectB) && a.flags == b.flags && a.flagsB == b.flagsB &&
+         a.hasFx == b.hasFx && a.hasFxB == b.hasFxB &&
+         std::memcmp(&a.bltFastFx, &b.bltFastFx, sizeof a.bltFastFx) == 0 &&
+         std::memcmp(&a.bltFx, &b.bltFx, sizeof a.bltFx) == 0 &&
+         std::memcmp(&a.alphaFx, &b.alphaFx, sizeof a.alphaFx) == 0 &&
+         std::memcmp(&a.fillFx, &b.fillFx, sizeof a.fillFx) == 0 &&
+         std::memcmp(&a.textFx, &b.textFx, sizeof a.textFx) == 0 && a.rotation == b.rotation && a.colour == b.colour &&
+         a.memo == b.memo && a.hasText == b.hasText && a.text == b.text && a.hasClipper == b.hasClipper &&
+         SameRect(a.clipper, b.clipper) && SameRect(a.bounds, b.bounds);
+}
+
+std::vector<CGapiSurface::Retained*>& CGapiSurface::Retained::All() {
+  static std::vector<Retained*> all;
+  return all;
+}
+
+// --- keeping calls ---------------------------------------------------------------------------------
+
+namespace {
+
+void SetRect(const RECT* given, bool& has, RECT& kept) {
+  has = given != nullptr;
+  if (given) kept = *given;
+}
+
+}   // namespace
+
+DrawCall DrawCall::BltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect, uint32_t flags,
+                           const GDBLTFASTFX* fx) {
+  DrawCall c;
+  c.kind = DrawKind::kBltFast;
+  c.x = x;
+  c.y = y;
+  c.source = source;
+  SetRect(sourceRect, c.hasRectA, c.rectA);
+  c.flags = flags;
+  c.hasFx = fx != nullptr;
+  if (fx) c.bltFastFx = *fx;
+  return c;
+}
+
+DrawCall DrawCall::Blt(const RECT* destRect, CGapiSurface* source, const RECT* sourceRect, uint32_t flags,
+                       const GDBLTFX* fx) {
+  DrawCall c;
+  c.kind = DrawKind::kBlt;
+  c.source = source;
+  SetRect(destRect, c.hasRectA, c.rectA);
+  SetRect(sourceRect, c.hasRectB, c.rectB);
+  c.flags = flags;
+  c.hasFx = fx != nullptr;
+  if (fx) c.bltFx = *fx;
+  return c;
+}
+
+DrawCall DrawCall::AlphaBlt(DrawKind kind, int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
+                            CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags,
+                            const GDALPHABLTFASTFX* fx) {
+  DrawCall c;
+  c.kind = kind;
+  c.x = x;
+  c.y = y;
+  c.source = source;
+  c.alpha = alphaSource;
+  SetRect(sourceRect, c.hasRectA, c.rectA);
+  SetRect(alphaRect, c.hasRectB, c.rectB);
+  c.flags = flags;
+  c.hasFx = fx != nullptr;
+  if (fx) c.alphaFx = *fx;
+  return c;
+}
+
+DrawCall DrawCall::FillRect(const RECT* rect, uint32_t colour, uint32_t flags, const GDFILLRECTFX* fx) {
+  DrawCall c;
+  c.kind = DrawKind::kFillRect;
+  SetRect(rect, c.hasRectA, c.rectA);
+  c.colour = colour;
+  c.flags = flags;
+  c.hasFx = fx != nullptr;
+  if (fx) c.fillFx = *fx;
+  return c;
+}
+
+DrawCall DrawCall::DrawText(int32_t x, int32_t y, const WCHAR* text, CGapiBitmapFont* font, uint32_t textFlags,
+                            const GDDRAWTEXTFX* textFx, uint32_t bltFlags, const GDBLTFASTFX* bltFx) {
+  DrawCall c;
+  c.kind = DrawKind::kDrawText;
+  c.x = x;
+  c.y = y;
+  c.hasText = text != nullptr;
+  if (text) c.text = text;
+  c.source = font;
+  c.flags = textFlags;
+  c.flagsB = bltFlags;
+  c.hasFx = textFx != nullptr;
+  if (textFx) c.textFx = *textFx;
+  c.hasFxB = bltFx != nullptr;
+  if (bltFx) c.bltFastFx = *bltFx;
+  return c;
+}
+
+int32_t CGapiSurface::Retained::Keep(DrawCall&& call) {
+  CGapiSurface& s = *owner;
+  call.runSource = call.source;
+  call.runAlpha = call.alpha;
+  const bool savedHas = s.hasClipper;
+  const RECT savedClip = s.clipper;
+  call.hasClipper = savedHas;
+  call.clipper = savedHas ? savedClip : RECT{0, 0, 0, 0};
+  if (call.source == &s || call.alpha == &s) {
+    // Drawing from itself reads what the kept calls make: carry them out first, then draw at once.
+    CarryOut();
+    running = true;
+    const int32_t r = Run(s, call, true);
+    running = false;
+    lastHolds = false;
+    DrawIntoShadow(call);
+    return r;
+  }
+  // The call tried with nothing to draw into: its checks, and its answer.
+  running = true;
+  s.hasClipper = true;
+  s.clipper = RECT{0, 0, 0, 0};
+  const int32_t r = Run(s, call, true);
+  s.hasClipper = savedHas;
+  s.clipper = savedClip;
+  running = false;
+  if (r != 0) return r;
+  DrawIntoShadow(call);
+  if (call.source) {
+    call.sourceStamp = call.source->stamp;
+    call.sourceKey = call.source->colorKey;
+    call.sourceKeyed = call.source->hasColorKey;
+  }
+  if (call.alpha) call.alphaStamp = call.alpha->stamp;
+  Reach(s, call);
+  if (Empty(call.bounds)) return 0;
+  if (call.source) call.source->pendingUses += 1;
+  if (call.alpha) call.alpha->pendingUses += 1;
+  calls.push_back(std::move(call));
+  if (calls.size() >= kMostCalls) CarryOut();
+  return 0;
+}
+
+void CGapiSurface::Retained::DrawIntoShadow(const DrawCall& call) {
+  if (!shadow) return;
+  DrawCall c = call;
+  if (c.source == owner) c.runSource = shadow;
+  if (c.alpha == owner) c.runAlpha = shadow;
+  const bool savedHas = shadow->hasClipper;
+  const RECT savedClip = shadow->clipper;
+  shadow->hasClipper = c.hasClipper;
+  shadow->clipper = c.clipper;
+  Run(*shadow, c, false);
+  shadow->hasClipper = savedHas;
+  shadow->clipper = savedClip;
+}
+
+void CGapiSurface::Retained::GiveCopy(CGapiSurface& picture) {
+  bool uses = false;
+  for (const DrawCall& c : calls) uses = uses || c.runSource == &picture || c.runAlpha == &picture;
+  if (!uses) return;
+  // A font's glyphs are more than its pixels: the calls are carried out now instead.
+  std::unique_ptr<CGapiSurface> copy;
+  if (!dynamic_cast<CGapiBitmapFont*>(&picture)) {
+    copy = std::make_unique<CGapiSurface>(picture.draw);
+    if (copy->CreateSurface(&picture) != 0) copy.reset();
+  }
+  if (!copy) {
+    CarryOut();
+    return;
+  }
+  for (DrawCall& c : calls) {
+    if (c.runSource == &picture) {
+      c.runSource = copy.get();
+      picture.pendingUses -= 1;
+    }
+    if (c.runAlpha == &picture) {
+      c.runAlpha = copy.get();
+      picture.pendingUses -= 1;
+    }
+  }
+  copies.push_back(std::move(copy));
+  if (copies.size() >= kMostCopies) CarryOut();
+}
+
+void CGapiSurface::Retained::LetGo() {
+  for (DrawCall& c : calls) {
+    if (c.runSource == c.source && c.source) c.source->pendingUses -= 1;
+    if (c.runAlpha == c.alpha && c.alpha) c.alpha->pendingUses -= 1;
+    c.runSource = c.runAlpha = nullptr;
+  }
+  copies.clear();
+}
+
+// --- carrying calls out ----------------------------------------------------------------------------
+
+int32_t CGapiSurface::Retained::Run(CGapiSurface& s, const DrawCall& c, bool whole) {
+  const RECT* a = c.hasRectA ? &c.rectA : nullptr;
+  const RECT* b = c.hasRectB ? &c.rectB : nullptr;
+  switch (c.kind) {
+    case DrawKind::kBltFast: return s.BltFast(c.x, c.y, c.runSource, a, c.flags, c.hasFx ? &c.bltFastFx : nullptr);
+    case DrawKind::kBlt: return s.Blt(a, c.runSource, b, c.flags, c.hasFx ? &c.bltFx : nullptr);
+    case DrawKind::kAlphaBltFast:
+      return s.AlphaBltFast(c.x, c.y, c.runSource, a, c.runAlpha, b, c.flags, c.hasFx ? &c.alphaFx : nullptr);
+    case DrawKind::kAlphaBltFastKept:
+      // The memo keeps what lay under the whole picture: a part of it is blended plainly (same pixels).
+      if (!whole)
+        return s.AlphaBltFast(c.x, c.y, c.runSource, a, c.runAlpha, b, c.flags, c.hasFx ? &c.alphaFx : nullptr);
+      return s.AlphaBltFastKept(c.x, c.y, c.runSource, a, c.runAlpha, b, c.flags, c.hasFx ? &c.alphaFx : nullptr,
+                                c.memo);
+    case DrawKind::kAlphaBltRotated:
+      return s.AlphaBltRotated(c.x, c.y, c.runSource, a, c.runAlpha, b, c.rotation, c.flags,
+                               c.hasFx ? &c.alphaFx : nullptr);
+    case DrawKind::kFillRect: return s.FillRect(a, c.colour, c.flags, c.hasFx ? &c.fillFx : nullptr);
+    case DrawKind::kDrawText:
+      return s.DrawTextW(c.x, c.y, c.hasText ? c.text.c_str() : nullptr, static_cast<CGapiBitmapFont*>(c.runSource),
+                         c.flags, c.hasFx ? &c.textFx : nullptr, c.flagsB, c.hasFxB ? &c.bltFastFx : nullptr);
+  }
+  return 0;
+}
+
+void CGapiSurface::Retained::MarkDirty(const RECT& r, int32_t tilesX) {
+  if (Empty(r)) return;
+  const int32_t x0 = r.left / kTile, x1 = (r.right - 1) / kTile, y0 = r.top / kTile, y1 = (r.bottom - 1) / kTile;
+  for (int32_t ty = y0; ty <= y1; ++ty)
+    std::memset(&dirty[size_t(ty) * size_t(tilesX) + size_t(x0)], 1, size_t(x1 - x0 + 1));
+}
+
+// Calls of the new list that the last list did not make, and calls of the last one the new list no longer
+// makes, in the order both make them (the longest run of calls both lists share, in order, stays).
+void CGapiSurface::Retained::MarkChangedCalls(int32_t tilesX) {
+  const size_t n = calls.size(), m = last.size();
+  size_t head = 0;
+  while (head < n && head < m && gapi::SameCall(calls[head], last[head])) ++head;
+  size_t tail = 0;
+  while (tail < n - head && tail < m - head && gapi::SameCall(calls[n - 1 - tail], last[m - 1 - tail])) ++tail;
+  const size_t a = n - head - tail, b = m - head - tail;
+  if (a == 0 || b == 0 || a * b > 65536) {
+    for (size_t i = head; i < n - tail; ++i) MarkDirty(calls[i].bounds, tilesX);
+    for (size_t j = head; j < m - tail; ++j) MarkDirty(last[j].bounds, tilesX);
+    return;
+  }
+  // Lengths of the longest common runs of the remaining calls, from the back.
+  common.assign((a + 1) * (b + 1), 0);
+  auto at = [&](size_t i, size_t j) -> uint16_t& { return common[i * (b + 1) + j]; };
+  for (size_t i = a; i-- > 0;)
+    for (size_t j = b; j-- > 0;)
+      at(i, j) = gapi::SameCall(calls[head + i], last[head + j]) ? uint16_t(at(i + 1, j + 1) + 1)
+                                                                 : std::max(at(i + 1, j), at(i, j + 1));
+  size_t i = 0, j = 0;
+  while (i < a && j < b) {
+    if (gapi::SameCall(calls[head + i], last[head + j])) {
+      ++i;
+      ++j;
+    } else if (at(i + 1, j) >= at(i, j + 1)) {
+      MarkDirty(calls[head + i++].bounds, tilesX);
+    } else {
+      MarkDirty(last[head + j++].bounds, tilesX);
+    }
+  }
+  for (; i < a; ++i) MarkDirty(calls[head + i].bounds, tilesX);
+  for (; j < b; ++j) MarkDirty(last[head + j].bounds, tilesX);
+}
+
+// A tile whose first call does not draw all of it opaquely shows what lay under: it is drawn again.
+void CGapiSurface::Retained::MarkUncoveredTiles(int32_t tilesX, int32_t tilesY) {
+  const RECT whole = gapi::Bounds(*owner);
+  seen.assign(size_t(tilesX) * size_t(tilesY), 0);
+  size_t left = seen.size();
+  for (const DrawCall& c : calls) {
+    if (left == 0) break;
+    const RECT& r = c.bounds;
+    const int32_t x0 = r.left / kTile, x1 = (r.right - 1) / kTile, y0 = r.top / kTile, y1 = (r.bottom - 1) / kTile;
+    for (int32_t ty = y0; ty <= y1; ++ty)
+      for (int32_t tx = x0; tx <= x1; ++tx) {
+        const size_t k = size_t(ty) * size_t(tilesX) + size_t(tx);
+        if (seen[k]) continue;
+        seen[k] = 1;
+        --left;
+        const RECT tile = Intersect(RECT{tx * kTile, ty * kTile, (tx + 1) * kTile, (ty + 1) * kTile}, whole);
+        if (!Inside(tile, c.cover)) dirty[k] = 1;
+      }
+  }
+}
+
+// The dirty tiles as rectangles: each row's runs, joined with the same run ending on the row above.
+void CGapiSurface::Retained::CollectParts(int32_t tilesX, int32_t tilesY) {
+  const LONG w = LONG(owner->width), h = LONG(owner->height);
+  parts.clear();
+  for (int32_t ty = 0; ty < tilesY; ++ty) {
+    const uint8_t* row = &dirty[size_t(ty) * size_t(tilesX)];
+    const LONG top = ty * kTile, bottom = std::min<LONG>(top + kTile, h);
+    for (int32_t tx = 0; tx < tilesX;) {
+      if (!row[tx]) {
+        ++tx;
+        continue;
+      }
+      const int32_t start = tx;
+      while (tx < tilesX && row[tx]) ++tx;
+      const LONG left = start * kTile, right = std::min<LONG>(tx * kTile, w);
+      auto above = std::find_if(parts.begin(), parts.end(),
+                                [&](const RECT& p) { return p.left == left && p.right == right && p.bottom == top; });
+      if (above != parts.end()) {
+        above->bottom = bottom;
+      } else {
+        parts.push_back(RECT{left, top, right, bottom});
+      }
+    }
+  }
+}
+
+void CGapiSurface::Retained::CarryOut() {
+  if (running || calls.empty()) return;
+  CGapiSurface& s = *owner;
+  running = true;
+  const int32_t tilesX = int32_t((s.width + kTile - 1) / kTile), tilesY = int32_t((s.height + kTile - 1) / kTile);
+  const bool known = lastHolds && lastWidth == s.width && lastHeight == s.height;
+  dirty.assign(size_t(tilesX) * size_t(tilesY), known ? 0 : 1);
+  if (known) {
+    MarkChangedCalls(tilesX);
+    MarkUncoveredTiles(tilesX, tilesY);
+  }
+  CollectParts(tilesX, tilesY);
+
+  const bool savedHas = s.hasClipper;
+  const RECT savedClip = s.clipper;
+  uint64_t redrawn = 0;
+  for (const RECT& p : parts) redrawn += uint64_t(p.right - p.left) * uint64_t(p.bottom - p.top);
+  for (const DrawCall& c : calls) {
+    for (const RECT& p : parts) {
+      const RECT r = Intersect(c.bounds, p);
+      if (Empty(r)) continue;
+      s.hasClipper = true;
+      s.clipper = r;
+      Run(s, c, SameRect(r, c.bounds));
+    }
+  }
+  s.hasClipper = savedHas;
+  s.clipper = savedClip;
+  s.lastRedrawn = redrawn;
+
+  LetGo();
+  last.swap(calls);
+  calls.clear();
+  lastHolds = true;
+  lastWidth = s.width;
+  lastHeight = s.height;
+  running = false;
+}
+
+// --- the surface's side ----------------------------------------------------------------------------
+
+void CGapiSurface::SetRetained(bool on) {
+  if (on == (retained != nullptr)) return;
+  auto& all = Retained::All();
+  if (on) {
+    retained = std::make_unique<Retained>();
+    retained->owner = this;
+    all.push_back(retained.get());
+  } else {
+    retained->CarryOut();
+    all.erase(std::remove(all.begin(), all.end(), retained.get()), all.end());
+    retained.reset();
+  }
+}
+
+void CGapiSurface::SetRetainedShadow(CGapiSurface* shadow) {
+  if (!retained) return;
+  retained->CarryOut();
+  retained->shadow = shadow;
+  if (shadow) shadow->CreateSurface(this);
+}
+
+void CGapiSurface::Flush() const {
+  if (retained) retained->CarryOut();
+}
+
+void CGapiSurface::BeforeChange() {
+  if (pendingUses == 0) return;
+  for (Retained* r : Retained::All()) {
+    if (r->owner == this) continue;
+    r->GiveCopy(*this);
+    if (pendingUses == 0) break;
+  }
+}
+
+void CGapiSurface::BeforeDrawing(const CGapiSurface* source, const CGapiSurface* alphaSource) {
+  if (source) source->Flush();
+  if (alphaSource && alphaSource != source) alphaSource->Flush();
+  BeforeChange();
+}
+
+void CGapiSurface::DropRetained() {
+  if (!retained) return;
+  auto& all = Retained::All();
+  retained->LetGo();
+  all.erase(std::remove(all.begin(), all.end(), retained.get()), all.end());
+  retained.reset();
+}

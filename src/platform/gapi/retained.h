@@ -1,0 +1,129 @@
+// Inside the graphics library: the drawing calls a retained surface keeps until its pixels are needed,
+// and how they are carried out. Only src/platform/gapi includes this.
+//
+// The surface is cut into tiles. When the calls are carried out, a tile is drawn again unless the new
+// list and the last one draw the very same calls over it (the same arguments, the same pictures by their
+// stamps) and the first of them is an opaque copy or fill covering the whole tile: what such calls draw
+// does not depend on what lay under them, so the tile already holds it. Each call is then carried out
+// clipped to the parts drawn again; every call is pixel by pixel, so the parts come out exactly as if
+// the whole surface had been drawn.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+#include "platform/gapi.h"
+
+namespace gapi {
+
+enum class DrawKind : uint8_t {
+  kBltFast,
+  kBlt,
+  kAlphaBltFast,
+  kAlphaBltFastKept,
+  kAlphaBltRotated,
+  kFillRect,
+  kDrawText
+};
+
+// One drawing call as it was made, with what it draws from as it was then.
+struct DrawCall {
+  DrawKind kind = DrawKind::kFillRect;
+  int32_t x = 0, y = 0;
+  CGapiSurface* source = nullptr;   // the picture (or the font) the call was given
+  CGapiSurface* alpha = nullptr;    // its alpha picture
+  uint64_t sourceStamp = 0, alphaStamp = 0;
+  uint32_t sourceKey = 0;
+  bool sourceKeyed = false;
+  bool hasRectA = false, hasRectB = false;   // the call's first and second rectangle, when given
+  RECT rectA = {0, 0, 0, 0}, rectB = {0, 0, 0, 0};
+  uint32_t flags = 0, flagsB = 0;   // DrawTextW: text flags, blit flags
+  bool hasFx = false, hasFxB = false;
+  GDBLTFASTFX bltFastFx = {};
+  GDBLTFX bltFx = {};
+  GDALPHABLTFASTFX alphaFx = {};
+  GDFILLRECTFX fillFx = {};
+  GDDRAWTEXTFX textFx = {};
+  int32_t rotation = 0;
+  uint32_t colour = 0;
+  CGapiBlendMemo* memo = nullptr;
+  bool hasText = false;
+  std::basic_string<WCHAR> text;
+  bool hasClipper = false;   // the surface's clipper when the call was made
+  RECT clipper = {0, 0, 0, 0};
+  RECT bounds = {0, 0, 0, 0};   // every pixel the call may draw lies inside
+  RECT cover = {0, 0, 0, 0};    // every pixel inside is drawn without reading what lay there
+
+  // What the call draws from when carried out: the pictures themselves, or copies of them made when
+  // they changed before the call was carried out.
+  CGapiSurface* runSource = nullptr;
+  CGapiSurface* runAlpha = nullptr;
+
+  // The calls as the surface's drawing functions are given them.
+  static DrawCall BltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect, uint32_t flags,
+                          const GDBLTFASTFX* fx);
+  static DrawCall Blt(const RECT* destRect, CGapiSurface* source, const RECT* sourceRect, uint32_t flags,
+                      const GDBLTFX* fx);
+  static DrawCall AlphaBlt(DrawKind kind, int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
+                           CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags,
+                           const GDALPHABLTFASTFX* fx);
+  DrawCall&& Turned(int32_t angle) && {
+    rotation = angle;
+    return std::move(*this);
+  }
+  DrawCall&& Remembered(CGapiBlendMemo* m) && {
+    memo = m;
+    return std::move(*this);
+  }
+  static DrawCall FillRect(const RECT* rect, uint32_t colour, uint32_t flags, const GDFILLRECTFX* fx);
+  static DrawCall DrawText(int32_t x, int32_t y, const WCHAR* text, CGapiBitmapFont* font, uint32_t textFlags,
+                           const GDDRAWTEXTFX* textFx, uint32_t bltFlags, const GDBLTFASTFX* bltFx);
+};
+
+// The same call with the same pictures, drawing the same pixels over the same pixels.
+bool SameCall(const DrawCall& a, const DrawCall& b);
+
+}   // namespace gapi
+
+struct CGapiSurface::Retained {
+  static constexpr int32_t kTile = 16;
+  // A surface drawn into and never read carries out its calls once it keeps this many, or this many
+  // copies of pictures that changed while calls drew from them.
+  static constexpr size_t kMostCalls = 1024;
+  static constexpr size_t kMostCopies = 32;
+
+  CGapiSurface* owner = nullptr;
+  CGapiSurface* shadow = nullptr;      // tests: every call is also drawn at once into this surface
+  std::vector<gapi::DrawCall> calls;   // kept since they were last carried out
+  std::vector<gapi::DrawCall> last;    // the calls carried out last (what they drew from is let go)
+  bool lastHolds = false;              // the pixels are what `last` drew over what lay there before
+  uint32_t lastWidth = 0, lastHeight = 0;
+  bool running = false;                                // the calls are being carried out (or tried): draw at once
+  std::vector<std::unique_ptr<CGapiSurface>> copies;   // pictures that changed while calls drew from them
+
+  // Scratch, kept to spare allocations.
+  std::vector<uint8_t> dirty, seen;
+  std::vector<RECT> parts;
+  std::vector<uint16_t> common;
+
+  // Every retained surface, so that a picture about to change can find the calls that draw from it.
+  static std::vector<Retained*>& All();
+
+  // Tries the call (it reports its errors as it would drawing at once) and keeps it; what it returns.
+  int32_t Keep(gapi::DrawCall&& call);
+  // Carries out the kept calls, drawing again only the tiles that may have changed.
+  void CarryOut();
+  // `picture` is about to change: the kept calls drawing from it get a copy of it as it is.
+  void GiveCopy(CGapiSurface& picture);
+  // Lets go of what the kept calls draw from, without carrying them out.
+  void LetGo();
+
+ private:
+  // Draws the call into `target` at once, clipped as `target` is clipped; `whole`: all of the call.
+  int32_t Run(CGapiSurface& target, const gapi::DrawCall& call, bool whole);
+  void DrawIntoShadow(const gapi::DrawCall& call);
+  void MarkDirty(const RECT& r, int32_t tilesX);
+  void MarkChangedCalls(int32_t tilesX);
+  void MarkUncoveredTiles(int32_t tilesX, int32_t tilesY);
+  void CollectParts(int32_t tilesX, int32_t tilesY);
+};

@@ -1,0 +1,353 @@
+// Retained surfaces: the calls kept until the pixels are needed give, frame after frame, the pixels and
+// the answers of drawing every call at once into a plain surface, while only the tiles that changed are
+// drawn again.
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gfx_test_support.h"
+
+namespace {
+
+using gfxtest::Fill;
+using gfxtest::MakeFontImage;
+using gfxtest::U16;
+using gfxtest::W;
+
+constexpr uint32_t kW = 100, kH = 72;   // six and a quarter tiles by four and a half
+
+uint32_t Pattern(uint32_t x, uint32_t y, uint32_t seed) { return ((x * 37 + y * 91 + seed * 53) & 0xff) * 0x010307u; }
+
+void Paint(CGapiSurface& s, uint32_t w, uint32_t h, uint32_t seed) {
+  ASSERT_EQ(s.CreateSurface(GDSURFACE_BLANK, w, h), 0);
+  uint32_t* p = s.Pixels();
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) p[y * w + x] = Pattern(x, y, seed) & 0xffffff;
+}
+
+// The first pixel where two surfaces differ (colour only, as PixelAt reads them), or "" when none does.
+std::string FirstDifference(const CGapiSurface& a, const CGapiSurface& b) {
+  if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return "sizes differ";
+  for (uint32_t y = 0; y < a.GetHeight(); ++y)
+    for (uint32_t x = 0; x < a.GetWidth(); ++x)
+      if (a.PixelAt(int32_t(x), int32_t(y)) != b.PixelAt(int32_t(x), int32_t(y))) {
+        char text[96];
+        std::snprintf(text, sizeof text, "(%u,%u) retained %06x, at once %06x", x, y, a.PixelAt(int32_t(x), int32_t(y)),
+                      b.PixelAt(int32_t(x), int32_t(y)));
+        return text;
+      }
+  return "";
+}
+
+// The pictures a frame draws from, shared by the retained and the plain surface.
+struct Pictures {
+  CGapiDraw draw;
+  CGapiSurface background{&draw}, sprite{&draw}, picture{&draw}, scratch{&draw}, mask{&draw};
+  uint32_t maskSeed = 0;
+  CGapiBitmapFont font{&draw};
+  Pictures() {
+    Paint(background, kW, kH, 1);
+    Paint(sprite, 20, 14, 2);
+    sprite.SetColorKey(Pattern(3, 3, 2) & 0xffffff);
+    Paint(picture, 16, 24, 3);   // colour over alpha: 16 x 12 each
+    Paint(scratch, 12, 12, 4);
+    MakeFontImage(font, {3, 4, 5}, {0xffffff, 0x20c020, 0x2020ff}, 9);
+    EXPECT_EQ(font.CreateFont(W(U16("ABC")), gfxtest::kMagenta, 0, nullptr), 0);
+  }
+};
+
+// What a frame draws: everything moves now and then, most frames keep most of it.
+struct Scene {
+  bool base = true;   // the frame starts with the opaque background
+  int32_t shadeX = 5, shadeY = 40, shadeOpacity = 90;
+  int32_t spriteX = 30, spriteY = 8;
+  int32_t turn = 0, turnX = 50;
+  int32_t alphaX = 70, alphaY = 30, alphaOpacity = 255;
+  int32_t keptX = 8, keptY = 52;
+  int32_t sweep = 0;
+  uint32_t scratchColour = 0x804020;
+  uint32_t maskSeed = 6;
+  int32_t textX = 60;
+  bool clipped = false;
+  bool selfCopy = false;
+  bool keyChange = false;
+  bool broken = false;
+
+  void Step(std::mt19937& random) {
+    auto chance = [&](int percent) { return int(random() % 100) < percent; };
+    auto move = [&](int32_t& v, int32_t lo, int32_t hi) { v = lo + int32_t(random() % uint32_t(hi - lo)); };
+    base = !chance(12);
+    if (chance(10)) move(shadeX, -10, 90), move(shadeY, -10, 70), move(shadeOpacity, 1, 255);
+    if (chance(20)) move(spriteX, -15, 95), move(spriteY, -10, 70);
+    if (chance(15)) move(turn, 0, 36000), move(turnX, -10, 90);
+    if (chance(10)) move(alphaX, -10, 95), alphaOpacity = chance(50) ? 255 : 128;
+    if (chance(10)) move(keptX, -10, 95), move(keptY, -10, 70);
+    if (chance(60)) sweep = (sweep + 300) % 36000;
+    if (chance(15)) scratchColour = uint32_t(random()) & 0xffffff;
+    if (chance(10)) maskSeed = 6 + random() % 50;
+    if (chance(40)) textX -= 3;
+    if (textX < -20) textX = 100;
+    clipped = chance(10);
+    selfCopy = chance(5);
+    keyChange = chance(8);
+    broken = chance(5);
+  }
+};
+
+// The frame's calls into `dst` (with `memo` for the kept blend), each call's answer appended to `answers`.
+void DrawFrame(CGapiSurface& dst, CGapiBlendMemo& memo, Pictures& p, const Scene& s, std::vector<int32_t>& answers) {
+  p.sprite.SetColorKey(Pattern(3, 3, 2) & 0xffffff);
+  if (s.base) answers.push_back(dst.BltFast(0, 0, &p.background, nullptr, 0, nullptr));
+  GDFILLRECTFX fill = {};
+  fill.opacity = uint32_t(s.shadeOpacity);
+  const RECT shade{s.shadeX, s.shadeY, s.shadeX + 30, s.shadeY + 14};
+  answers.push_back(dst.FillRect(&shade, 0x102030, GDFILLRECT_OPACITY, &fill));
+  if (s.clipped) {
+    const RECT clip{10, 5, 70, 50};
+    dst.SetClipper(&clip);
+  }
+  answers.push_back(dst.BltFast(s.spriteX, s.spriteY, &p.sprite, nullptr, GDBLTFAST_KEYSRC, nullptr));
+  if (s.keyChange) p.sprite.SetColorKey(Pattern(5, 5, 2) & 0xffffff);   // after it was drawn
+  GDBLTFX turned = {};
+  turned.rotation = s.turn;
+  const RECT turnRect{s.turnX, 20, s.turnX + 24, 38};
+  answers.push_back(dst.Blt(&turnRect, &p.sprite, nullptr, GDBLT_ROTATIONANGLE | GDBLT_KEYSRC, &turned));
+  const RECT stretched{s.turnX - 20, 44, s.turnX + 10, 60};
+  answers.push_back(dst.Blt(&stretched, &p.sprite, nullptr, GDBLT_STRETCH_SMOOTH, nullptr));
+  dst.SetClipper(nullptr);
+  const RECT colour{0, 0, 16, 12}, alpha{0, 12, 16, 24};
+  GDALPHABLTFASTFX fade = {};
+  fade.opacity = uint32_t(s.alphaOpacity);
+  answers.push_back(
+      dst.AlphaBltFast(s.alphaX, s.alphaY, &p.picture, &colour, &p.picture, &alpha, GDALPHABLTFAST_OPACITY, &fade));
+  // The picture over an alpha picture of its own, which changes now and then between frames.
+  if (p.maskSeed != s.maskSeed) {
+    Paint(p.mask, 16, 12, s.maskSeed);
+    p.maskSeed = s.maskSeed;
+  }
+  answers.push_back(dst.AlphaBltFast(s.alphaX - 30, s.alphaY, &p.picture, &colour, &p.mask, nullptr, 0, nullptr));
+  answers.push_back(dst.AlphaBltFastKept(s.keptX, s.keptY, &p.picture, &colour, &p.picture, &alpha, 0, nullptr, &memo));
+  fade.opacity = 128;
+  answers.push_back(
+      dst.AlphaBltRotated(20, 6, &p.picture, &colour, &p.picture, &alpha, s.sweep, GDALPHABLTFAST_OPACITY, &fade));
+  // A work picture drawn, changed and drawn again in the same frame.
+  const RECT all{0, 0, 12, 12};
+  answers.push_back(p.scratch.FillRect(&all, s.scratchColour, 0, nullptr));
+  answers.push_back(dst.BltFast(84, 2, &p.scratch, nullptr, 0, nullptr));
+  p.scratch.Pixels()[5] = 0xffffff;
+  answers.push_back(dst.BltFast(84, 58, &p.scratch, nullptr, 0, nullptr));
+  GDBLTFASTFX text = {};
+  text.opacity = 160;
+  answers.push_back(dst.DrawTextW(s.textX, 62, W(U16("ABCAB")), &p.font, 0, nullptr, GDBLTFAST_OPACITY, &text));
+  if (s.selfCopy) {
+    const RECT from{0, 0, 20, 20};
+    answers.push_back(dst.BltFast(70, 50, &dst, &from, 0, nullptr));
+  }
+  if (s.broken) {
+    const RECT inverted{10, 10, 5, 5};
+    answers.push_back(dst.BltFast(0, 0, nullptr, nullptr, 0, nullptr));
+    answers.push_back(dst.FillRect(&inverted, 0, 0, nullptr));
+    answers.push_back(dst.AlphaBltRotated(0, 0, &p.picture, &inverted, &p.picture, &alpha, 0, 0, nullptr));
+  }
+}
+
+TEST(RetainedDrawing, GivesThePixelsAndAnswersOfDrawingAtOnceFrameAfterFrame) {
+  Pictures p;
+  CGapiSurface retained(&p.draw), plain(&p.draw);
+  ASSERT_EQ(retained.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
+  ASSERT_EQ(plain.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
+  retained.SetRetained(true);
+  CGapiBlendMemo retainedMemo, plainMemo;
+  std::mt19937 random(20261220);
+  Scene scene;
+  uint64_t redrawn = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    std::vector<int32_t> kept, atOnce;
+    DrawFrame(retained, retainedMemo, p, scene, kept);
+    DrawFrame(plain, plainMemo, p, scene, atOnce);
+    ASSERT_EQ(kept, atOnce) << "frame " << frame;
+    retained.Flush();
+    redrawn += retained.LastRedrawn();
+    ASSERT_EQ(FirstDifference(retained, plain), "") << "frame " << frame;
+    scene.Step(random);
+  }
+  // Most frames keep most of the picture: far less than every pixel of every frame was drawn again.
+  EXPECT_LT(redrawn, uint64_t(400) * kW * kH * 3 / 4);
+}
+
+// One picture on the background, drawn again after `change` (when given).
+struct Frame {
+  CGapiSurface& dst;
+  Pictures& p;
+  void Draw(int32_t x, bool base = true) {
+    if (base) {
+      ASSERT_EQ(dst.BltFast(0, 0, &p.background, nullptr, 0, nullptr), 0);
+    }
+    ASSERT_EQ(dst.BltFast(x, 10, &p.sprite, nullptr, GDBLTFAST_KEYSRC, nullptr), 0);
+  }
+};
+
+TEST(RetainedDrawing, DrawsAgainOnlyTheTilesWhereTheFrameChanged) {
+  Pictures p;
+  CGapiSurface back(&p.draw);
+  ASSERT_EQ(back.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
+  back.SetRetained(true);
+  Frame f{back, p};
+  f.Draw(10);
+  back.Flush();
+  EXPECT_EQ(back.LastRedrawn(), uint64_t(kW) * kH) << "the first frame is all new";
+  f.Draw(10);
+  back.Flush();
+  EXPECT_EQ(back.LastRedrawn(), 0u) << "the same frame again";
+  f.Draw(40);
+  back.Flush();
+  // The sprite (20 x 14 at y 10) left columns 10..29 and came to 40..59: tile columns 0 to 3, rows 0 and 1.
+  EXPECT_EQ(back.LastRedrawn(), 64u * 32u) << "a sprite moved";
+  f.Draw(40, false);
+  back.Flush();
+  EXPECT_EQ(back.LastRedrawn(), uint64_t(kW) * kH) << "the background no longer drawn";
+  f.Draw(40, false);
+  back.Flush();
+  EXPECT_EQ(back.LastRedrawn(), 32u * 32u) << "a sprite over what lay there shows it: drawn again";
+  f.Draw(40);
+  back.Flush();
+  back.Pixels()[0] = 0x123456;   // written directly
+  f.Draw(40);
+  back.Flush();
+  EXPECT_EQ(back.LastRedrawn(), uint64_t(kW) * kH) << "after a direct write";
+  f.Draw(40);
+  p.background.Pixels()[0] = 0x654321;   // the picture changed since the last frame
+  f.Draw(40);
+  back.Flush();
+  EXPECT_EQ(back.LastRedrawn(), uint64_t(kW) * kH) << "a changed background";
+  EXPECT_EQ(back.PixelAt(0, 0), 0x654321u);
+}
+
+TEST(RetainedDrawing, FramesDrawnOverWhatLayThereBuildUpAsTheyWouldAtOnce) {
+  // Without the background, a keyed picture and a translucent shade, or the shade alone: each frame
+  // darkens what the last one left, though it makes the same calls.
+  Pictures p;
+  CGapiSurface keyed(&p.draw);
+  Paint(keyed, 48, 32, 5);
+  keyed.SetColorKey(Pattern(0, 0, 5) & 0xffffff);
+  GDFILLRECTFX fx = {};
+  fx.opacity = 100;
+  const RECT shade{0, 0, 48, 32};
+  for (bool withPicture : {true, false}) {
+    CGapiSurface retained(&p.draw), plain(&p.draw);
+    ASSERT_EQ(retained.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
+    ASSERT_EQ(plain.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
+    retained.SetRetained(true);
+    for (int frame = 0; frame < 4; ++frame) {
+      for (CGapiSurface* dst : {&retained, &plain}) {
+        if (frame == 0) {
+          ASSERT_EQ(dst->BltFast(0, 0, &p.background, nullptr, 0, nullptr), 0);
+        }
+        if (withPicture) {
+          ASSERT_EQ(dst->BltFast(0, 0, &keyed, nullptr, GDBLTFAST_KEYSRC, nullptr), 0);
+        }
+        ASSERT_EQ(dst->FillRect(&shade, 0xffffff, GDFILLRECT_OPACITY, &fx), 0);
+      }
+      retained.Flush();
+      ASSERT_EQ(FirstDifference(retained, plain), "") << (withPicture ? "keyed picture, " : "") << "frame " << frame;
+    }
+  }
+}
+
+// A picture drawn into a retained surface and then changed, before the surface's pixels were needed:
+// the surface shows it as it was when drawn.
+struct PictureChange {
+  const char* name;
+  std::function<void(Pictures&, std::unique_ptr<CGapiSurface>&)> change;
+};
+
+class RetainedPictureChange : public ::testing::TestWithParam<PictureChange> {};
+
+TEST_P(RetainedPictureChange, ShowsThePictureAsItWasWhenDrawn) {
+  Pictures p;
+  CGapiSurface retained(&p.draw), plain(&p.draw);
+  ASSERT_EQ(retained.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
+  ASSERT_EQ(plain.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
+  retained.SetRetained(true);
+  for (CGapiSurface* dst : {&retained, &plain}) {
+    auto picture = std::make_unique<CGapiSurface>(&p.draw);
+    Paint(*picture, 20, 14, 9);
+    picture->SetColorKey(Pattern(1, 1, 9) & 0xffffff);
+    ASSERT_EQ(dst->BltFast(0, 0, &p.background, nullptr, 0, nullptr), 0);
+    ASSERT_EQ(dst->BltFast(5, 5, picture.get(), nullptr, GDBLTFAST_KEYSRC, nullptr), 0);
+    GetParam().change(p, picture);
+    if (picture) {
+      ASSERT_EQ(dst->BltFast(50, 30, picture.get(), nullptr, GDBLTFAST_KEYSRC, nullptr), 0);
+    }
+  }
+  retained.Flush();
+  EXPECT_EQ(FirstDifference(retained, plain), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RetainedPictureChange,
+    ::testing::Values(
+        PictureChange{
+            "DrawnInto",
+            [](Pictures& p, std::unique_ptr<CGapiSurface>& s) { s->BltFast(0, 0, &p.scratch, nullptr, 0, nullptr); }},
+        PictureChange{"Filled",
+                      [](Pictures&, std::unique_ptr<CGapiSurface>& s) {
+                        const RECT r{2, 2, 9, 9};
+                        s->FillRect(&r, 0x00ff00, 0, nullptr);
+                      }},
+        PictureChange{"WrittenDirectly",
+                      [](Pictures&, std::unique_ptr<CGapiSurface>& s) {
+                        for (int i = 0; i < 40; ++i) s->Pixels()[i] = 0x0000ff;
+                      }},
+        PictureChange{"MadeAnew", [](Pictures&, std::unique_ptr<CGapiSurface>& s) { Paint(*s, 8, 30, 11); }},
+        PictureChange{"GivenAnotherKey",
+                      [](Pictures&, std::unique_ptr<CGapiSurface>& s) { s->SetColorKey(Pattern(2, 1, 9) & 0xffffff); }},
+        PictureChange{"Destroyed", [](Pictures&, std::unique_ptr<CGapiSurface>& s) { s.reset(); }}),
+    [](const ::testing::TestParamInfo<PictureChange>& info) { return std::string(info.param.name); });
+
+TEST(RetainedDrawing, TextOfAFontGoneOrCutAgainShowsTheGlyphsItWasDrawnWith) {
+  CGapiDraw draw;
+  Pictures p;
+  CGapiSurface retained(&draw), plain(&draw);
+  ASSERT_EQ(retained.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
+  ASSERT_EQ(plain.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
+  retained.SetRetained(true);
+  for (CGapiSurface* dst : {&retained, &plain}) {
+    auto font = std::make_unique<CGapiBitmapFont>(&draw);
+    MakeFontImage(*font, {3, 4}, {0xffffff, 0x20c020}, 9);
+    ASSERT_EQ(font->CreateFont(W(U16("AB")), gfxtest::kMagenta, 0, nullptr), 0);
+    ASSERT_EQ(dst->DrawTextW(2, 2, W(U16("ABBA")), font.get(), 0, nullptr, 0, nullptr), 0);
+    ASSERT_EQ(font->CreateFont(W(U16("BA")), gfxtest::kMagenta, 0, nullptr), 0);   // the same image cut again
+    ASSERT_EQ(dst->DrawTextW(2, 20, W(U16("ABBA")), font.get(), 0, nullptr, 0, nullptr), 0);
+    ASSERT_EQ(dst->DrawTextW(2, 40, W(U16("AB")), font.get(), 0, nullptr, 0, nullptr), 0);
+    font.reset();
+  }
+  retained.Flush();
+  EXPECT_EQ(FirstDifference(retained, plain), "");
+}
+
+TEST(RetainedDrawing, ReadingOrDrawingFromItGivesTheKeptCallsPixels) {
+  Pictures p;
+  CGapiSurface back(&p.draw), copy(&p.draw);
+  ASSERT_EQ(back.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
+  back.SetRetained(true);
+  const RECT r{10, 10, 20, 20};
+  ASSERT_EQ(back.FillRect(&r, 0x336699, 0, nullptr), 0);
+  EXPECT_EQ(back.PixelAt(12, 12), 0x336699u);
+  ASSERT_EQ(back.FillRect(&r, 0x996633, 0, nullptr), 0);
+  ASSERT_EQ(copy.CreateSurface(&back), 0);
+  EXPECT_EQ(copy.PixelAt(12, 12), 0x996633u);
+  ASSERT_EQ(back.FillRect(&r, 0x123123, 0, nullptr), 0);
+  ASSERT_EQ(copy.BltFast(0, 0, &back, nullptr, 0, nullptr), 0);
+  EXPECT_EQ(copy.PixelAt(12, 12), 0x123123u);
+  ASSERT_EQ(back.FillRect(&r, 0x321321, 0, nullptr), 0);
+  EXPECT_EQ(back.Pixels()[12 * kW + 12] & 0xffffff, 0x321321u);
+  ASSERT_EQ(back.FillRect(&r, 0x445566, 0, nullptr), 0);
+  back.SetRetained(false);
+  EXPECT_EQ(back.PixelAt(12, 12), 0x445566u);
+}
+
+}   // namespace

@@ -638,7 +638,7 @@ int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* sourc
       if (a == hi) {
         changing = 0;
         std::memcpy(d + lo, r + lo, bytes);
-      } else if (4 * (b - a) <= hi - lo) {
+      } else if (4 * (b - a) <= 3 * (hi - lo)) {
         blend(row, latest, a, b);
         std::memcpy(d + lo, r + lo, size_t(a - lo) * 4);
         std::memcpy(d + b, r + b, size_t(hi - b) * 4);
@@ -666,7 +666,7 @@ int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* sourc
     }
     const int32_t a = FirstDifference(d, u, lo, hi), b = LastDifference(d, u, lo, hi);
     if (changing < 255) changing += 1;
-    if (4 * (b - a) <= hi - lo) {
+    if (4 * (b - a) <= 3 * (hi - lo)) {
       blend(row, tried, a, b);
       const uint32_t* r = &k.result[tried][at];
       std::memcpy(d + lo, r + lo, size_t(a - lo) * 4);

@@ -86,8 +86,9 @@ bool gapi::SameCall(const DrawCall& a, const DrawCall& b) {
 }
 
 std::vector<CGapiSurface::Retained*>& CGapiSurface::Retained::All() {
-  static std::vector<Retained*> all;
-  return all;
+  // Never destroyed: surfaces of objects destroyed at exit (the game's display) still leave it then.
+  static auto* all = new std::vector<Retained*>;
+  return *all;
 }
 
 // --- keeping calls ---------------------------------------------------------------------------------
@@ -279,11 +280,12 @@ int32_t CGapiSurface::Retained::Run(CGapiSurface& s, const DrawCall& c, bool who
     case DrawKind::kAlphaBltFast:
       return s.AlphaBltFast(c.x, c.y, c.runSource, a, c.runAlpha, b, c.flags, c.hasFx ? &c.alphaFx : nullptr);
     case DrawKind::kAlphaBltFastKept:
-      // The memo keeps what lay under the whole picture: a part of it is blended plainly (same pixels).
-      if (!whole)
+      // The call's memo keeps what lay under the whole picture; a part has one of its own. A shadow
+      // keeps none (the same pixels).
+      if (&s != owner)
         return s.AlphaBltFast(c.x, c.y, c.runSource, a, c.runAlpha, b, c.flags, c.hasFx ? &c.alphaFx : nullptr);
       return s.AlphaBltFastKept(c.x, c.y, c.runSource, a, c.runAlpha, b, c.flags, c.hasFx ? &c.alphaFx : nullptr,
-                                c.memo);
+                                whole ? c.memo : MemoFor(c.memo, s.clipper));
     case DrawKind::kAlphaBltRotated:
       return s.AlphaBltRotated(c.x, c.y, c.runSource, a, c.runAlpha, b, c.rotation, c.flags,
                                c.hasFx ? &c.alphaFx : nullptr);
@@ -293,6 +295,24 @@ int32_t CGapiSurface::Retained::Run(CGapiSurface& s, const DrawCall& c, bool who
                          c.flags, c.hasFx ? &c.textFx : nullptr, c.flagsB, c.hasFxB ? &c.bltFastFx : nullptr);
   }
   return 0;
+}
+
+CGapiBlendMemo* CGapiSurface::Retained::MemoFor(const CGapiBlendMemo* of, const RECT& part) {
+  partRuns += 1;
+  PartMemo* least = nullptr;
+  for (PartMemo& m : partMemos) {
+    if (m.of == of && SameRect(m.part, part)) {
+      m.used = partRuns;
+      return m.memo.get();
+    }
+    if (!least || m.used < least->used) least = &m;
+  }
+  if (partMemos.size() < kPartMemos) {
+    partMemos.push_back(PartMemo{of, part, partRuns, std::make_unique<CGapiBlendMemo>()});
+    return partMemos.back().memo.get();
+  }
+  *least = PartMemo{of, part, partRuns, std::make_unique<CGapiBlendMemo>()};
+  return least->memo.get();
 }
 
 void CGapiSurface::Retained::MarkDirty(const RECT& r, int32_t tilesX) {

@@ -101,6 +101,19 @@ struct CGapiSurface::Retained {
   bool running = false;                                // the calls are being carried out (or tried): draw at once
   std::vector<std::unique_ptr<CGapiSurface>> copies;   // pictures that changed while calls drew from them
 
+  // A kept blend drawn in a part of its picture only keeps what it found there in a memo of that part's
+  // own, so that the same part drawn again frame after frame finds it (a few parts, the least used go).
+  struct PartMemo {
+    const CGapiBlendMemo* of;
+    RECT part;
+    uint64_t used;
+    std::unique_ptr<CGapiBlendMemo> memo;
+  };
+  static constexpr size_t kPartMemos = 8;
+  std::vector<PartMemo> partMemos;
+  uint64_t partRuns = 0;
+  CGapiBlendMemo* MemoFor(const CGapiBlendMemo* of, const RECT& part);
+
   // Scratch, kept to spare allocations.
   std::vector<uint8_t> dirty, seen;
   std::vector<RECT> parts;

@@ -136,6 +136,10 @@ int32_t CGame::Tick() {
   if (state == GS_MAIN_MENU && dispatched != GS_MAIN_MENU)
     menuKeysHeld = keyUp | keyDown | keyLeft | keyRight | keyA | keyB | keyC | keyStart | key1 | key2 | key3;
 
+  // The back buffer keeps the frame's drawing until it is needed: it is carried out now, inside the
+  // frame's time, rather than after the wait when the frame is presented.
+  if (display.backBuffer) display.backBuffer->Flush();
+
   // A frame lasts at least 33 ms of tick count. The wait sleeps until the deadline instead of
   // spinning, so an idle game does not keep a processor core busy.
   for (;;) {

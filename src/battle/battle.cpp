@@ -1,6 +1,8 @@
 // One frame of the battle: the player's playground in perspective with the ships and the computer's
 // shots, the radar with the player's shots, the timed event queue that paces every shot, and the
 // turns: the player taps a radar cell; the computer asks its targeting for a cell.
+#include <algorithm>
+
 #include "app/game.h"
 #include "battle/battle_queue.h"
 #include "battle/opponent.h"
@@ -119,9 +121,8 @@ void DrawBattleFurniture(CGame& game) {
 void DrawShotCells(CGame& game) {
   const int32_t n = int32_t(game.board.size);
   const size_t count = game.board.cells && game.board.cellRects ? size_t(n) * size_t(n) : 0;
-  const bool same = game.shotShade.SameInputs({{&n, sizeof n},
-                                               {game.board.cells, count * sizeof(int32_t)},
-                                               {game.board.cellRects, count * sizeof(RECT)}});
+  const bool same = game.shotShade.SameInputs(
+      {{&n, sizeof n}, {game.board.cells, count * sizeof(int32_t)}, {game.board.cellRects, count * sizeof(RECT)}});
   if (!same) {
     game.shotShade.Begin();
     for (size_t i = 0; i < count; ++i) {
@@ -210,12 +211,16 @@ void TakeTurn(CGame& game, int32_t effectRunning) {
 
 // The radar: the player's shots on the computer's playground, the uncovered ships blinking. The dots
 // change only when a shot lands or the blink turns, so they are kept in one layer, and listed again only
-// when the computer's cells, the blink, the radar's place or a dot picture have changed.
+// when the computer's cells, the blink of uncovered ships, the radar's place or a dot picture have
+// changed.
 void DrawRadarDots(CGame& game) {
   COpponent* opponent = COpponent::Instance();
   const int32_t m = int32_t(opponent->board.size);
   const size_t count = opponent->board.cells ? size_t(m) * size_t(m) : 0;
-  const bool blinkOn = game.revealBlink % 20 >= 10;
+  // The blink shows only on uncovered ships: without any, it changes no dot.
+  const int32_t* cells = opponent->board.cells;
+  const bool blinkOn =
+      game.revealBlink % 20 >= 10 && cells && std::find(cells, cells + count, CELL_UNCOVERED) != cells + count;
   CGapiSurface* const dots[3] = {game.dotHitSurface, game.dotMissSurface, game.dotDestroySurface};
   uint64_t stamps[3] = {};
   for (int k = 0; k < 3; ++k) stamps[k] = dots[k] ? dots[k]->Stamp() : 0;

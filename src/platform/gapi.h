@@ -181,7 +181,7 @@ class CGapiSurface {
   // Carries out the kept drawing calls now (nothing for a surface that is not retained).
   void Flush() const;
   // The pixels the last carrying out of a retained surface's calls drew again (tests and benchmarks).
-  uint64_t LastRedrawn() const { return lastRedrawn; }
+  uint64_t LastRedrawn() const;
 
   // Direct pixel access for the display, the hosts and tests. Stride is in pixels.
   // Writing through the pointer is allowed until the next drawing call; ask again afterwards.
@@ -211,6 +211,8 @@ class CGapiSurface {
   // Before a drawing call into this surface is carried out: retained sources are brought up to date and
   // kept calls drawing from this surface are given a copy of it.
   void BeforeDrawing(const CGapiSurface* source, const CGapiSurface* alphaSource);
+  // Before the pixels are written other than by a drawing call (replaced, or through Pixels()).
+  void BeforeDirectWrite();
   // Ends retained drawing without carrying out what is kept (the surface is going).
   void DropRetained();
 
@@ -230,7 +232,6 @@ class CGapiSurface {
   struct Retained;                      // the kept drawing calls of a retained surface
   std::unique_ptr<Retained> retained;   // null unless retained
   uint32_t pendingUses = 0;             // kept calls of retained surfaces that draw from this one
-  uint64_t lastRedrawn = 0;
 
   friend class CGapiBitmapFont;
   friend struct GapiAccess;

@@ -18,6 +18,8 @@ namespace {
 
 using gapi::Empty;
 using gapi::Intersect;
+using gapi::OpacityOf;
+using gapi::SameRect;
 
 // A source rectangle `src` (already inside its surface) placed with its corner at (x, y) and clipped to
 // `clip`: the destination rectangle and the matching source corner. 64-bit so that positions near the
@@ -49,11 +51,6 @@ RECT ClipSource(const RECT& r, const CGapiSurface& s, int64_t& x, int64_t& y) {
   x += int64_t(c.left) - r.left;
   y += int64_t(c.top) - r.top;
   return c;
-}
-
-uint32_t OpacityOf(uint32_t flags, uint32_t flag, const uint32_t* value) {
-  if (!(flags & flag) || !value) return 255;
-  return *value > 255 ? 255 : *value;
 }
 
 struct MaskRef {
@@ -383,10 +380,6 @@ bool PlaceAlphaBlit(const CGapiSurface& dst, int32_t x, int32_t y, const CGapiSu
   return Place(int64_t(x) + x0, int64_t(y) + y0, local, GapiAccess::ClipBounds(dst), pl);
 }
 
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 // What an AlphaBltFast call lays over `dst`: its checked rectangles, where they land and the opacity.
 // False when there is nothing to lay, with the call's result in `status` (an error, or 0 when nothing
 // would show).
@@ -473,8 +466,7 @@ int32_t CGapiSurface::AlphaBltRotated(int32_t x, int32_t y, CGapiSurface* source
                                       uint32_t flags, const GDALPHABLTFASTFX* fx) {
   if (retained && !retained->running)
     return retained->Keep(gapi::DrawCall::AlphaBlt(gapi::DrawKind::kAlphaBltRotated, x, y, source, sourceRect,
-                                                   alphaSource, alphaRect, flags, fx)
-                              .Turned(rotation));
+                                                   alphaSource, alphaRect, flags, fx, rotation));
   BeforeDrawing(source, alphaSource);
   if (!source || !alphaSource) return GDERR_INVALIDPARAMS;
   const RECT cr = sourceRect ? *sourceRect : gapi::Bounds(*source);
@@ -516,17 +508,19 @@ int32_t CGapiSurface::AlphaBltFast(int32_t x, int32_t y, CGapiSurface* source, c
   const Placement& pl = plan.pl;
   const uint32_t opacity = plan.opacity;
   pixman_image_t* dst = GapiAccess::Image(*this);
-  pixman_image_t* src = GapiAccess::AlphaComposed(*source, colour, *alphaSource, mask);
-  if (!dst || !src) return 0;
+  if (!dst) return 0;
   if (opacity == 255) {
     // The same blend, passing over the picture's empty pixels four at a time (a layer of marks is mostly
     // empty).
     const uint32_t* pre = GapiAccess::AlphaComposedFaded(*source, colour, *alphaSource, mask, 255);
+    if (!pre) return 0;
     const int64_t stride = colour.right - colour.left;
     for (int32_t row = 0; row < pl.h; ++row)
       OverRow(pre + int64_t(pl.sy + row) * stride + pl.sx, pixels.data() + int64_t(pl.dy + row) * width + pl.dx, pl.w,
               255);
   } else {
+    pixman_image_t* src = GapiAccess::AlphaComposed(*source, colour, *alphaSource, mask);
+    if (!src) return 0;
     MaskRef m(opacity);
     pixman_image_composite32(PIXMAN_OP_OVER, src, m.image, dst, pl.sx, pl.sy, 0, 0, pl.dx, pl.dy, pl.w, pl.h);
   }
@@ -537,12 +531,11 @@ int32_t CGapiSurface::AlphaBltFast(int32_t x, int32_t y, CGapiSurface* source, c
 int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
                                        CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags,
                                        const GDALPHABLTFASTFX* fx, CGapiBlendMemo* memo) {
-  if (retained && !retained->running && memo)
-    return retained->Keep(gapi::DrawCall::AlphaBlt(gapi::DrawKind::kAlphaBltFastKept, x, y, source, sourceRect,
-                                                   alphaSource, alphaRect, flags, fx)
-                              .Remembered(memo));
-  if (memo) BeforeDrawing(source, alphaSource);
   if (!memo) return AlphaBltFast(x, y, source, sourceRect, alphaSource, alphaRect, flags, fx);
+  if (retained && !retained->running)
+    return retained->Keep(gapi::DrawCall::AlphaBlt(gapi::DrawKind::kAlphaBltFastKept, x, y, source, sourceRect,
+                                                   alphaSource, alphaRect, flags, fx, 0, memo));
+  BeforeDrawing(source, alphaSource);
   memo->blended = 0;
   FastAlphaPlan plan;
   if (!PlanAlphaBltFast(*this, x, y, source, sourceRect, alphaSource, alphaRect, flags, fx, plan)) return plan.status;

@@ -11,23 +11,16 @@ using gapi::DrawCall;
 using gapi::DrawKind;
 using gapi::Empty;
 using gapi::Intersect;
+using gapi::OpacityOf;
+using gapi::SameRect;
 
 LONG Clamp(int64_t v) { return LONG(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 RECT Box(int64_t l, int64_t t, int64_t r, int64_t b) { return RECT{Clamp(l), Clamp(t), Clamp(r), Clamp(b)}; }
 
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 bool Inside(const RECT& inner, const RECT& outer) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
          inner.bottom <= outer.bottom;
-}
-
-uint32_t OpacityOf(uint32_t flags, uint32_t flag, bool hasFx, uint32_t value) {
-  if (!(flags & flag) || !hasFx) return 255;
-  return value > 255 ? 255 : value;
 }
 
 // Where the call may draw on `s` (clipped as the call clips), and where it draws every pixel without
@@ -43,7 +36,8 @@ void Reach(const CGapiSurface& s, DrawCall& c) {
       const int64_t x = int64_t(c.x) + in.left - sr.left, y = int64_t(c.y) + in.top - sr.top;
       c.bounds = Intersect(Box(x, y, x + (in.right - in.left), y + (in.bottom - in.top)), clip);
       const bool keyed = (c.flags & GDBLTFAST_KEYSRC) && c.sourceKeyed;
-      if (!keyed && OpacityOf(c.flags, GDBLTFAST_OPACITY, c.hasFx, c.bltFastFx.opacity) == 255) c.cover = c.bounds;
+      if (!keyed && OpacityOf(c.flags, GDBLTFAST_OPACITY, c.hasFx ? &c.bltFastFx.opacity : nullptr) == 255)
+        c.cover = c.bounds;
       return;
     }
     case DrawKind::kBlt: c.bounds = Intersect(c.hasRectA ? c.rectA : gapi::Bounds(s), clip); return;
@@ -59,7 +53,7 @@ void Reach(const CGapiSurface& s, DrawCall& c) {
     }
     case DrawKind::kFillRect:
       c.bounds = Intersect(c.hasRectA ? c.rectA : gapi::Bounds(s), clip);
-      if (OpacityOf(c.flags, GDFILLRECT_OPACITY, c.hasFx, c.fillFx.opacity) == 255) c.cover = c.bounds;
+      if (OpacityOf(c.flags, GDFILLRECT_OPACITY, c.hasFx ? &c.fillFx.opacity : nullptr) == 255) c.cover = c.bounds;
       return;
     case DrawKind::kDrawText:
       // Glyph rows start at y; a line is at most the font image's height.
@@ -81,8 +75,7 @@ bool gapi::SameCall(const DrawCall& a, const DrawCall& b) {
          std::memcmp(&a.alphaFx, &b.alphaFx, sizeof a.alphaFx) == 0 &&
          std::memcmp(&a.fillFx, &b.fillFx, sizeof a.fillFx) == 0 &&
          std::memcmp(&a.textFx, &b.textFx, sizeof a.textFx) == 0 && a.rotation == b.rotation && a.colour == b.colour &&
-         a.memo == b.memo && a.hasText == b.hasText && a.text == b.text && a.hasClipper == b.hasClipper &&
-         SameRect(a.clipper, b.clipper) && SameRect(a.bounds, b.bounds);
+         a.memo == b.memo && a.hasText == b.hasText && a.text == b.text && SameRect(a.bounds, b.bounds);
 }
 
 std::vector<CGapiSurface::Retained*>& CGapiSurface::Retained::All() {
@@ -95,7 +88,9 @@ std::vector<CGapiSurface::Retained*>& CGapiSurface::Retained::All() {
 
 namespace {
 
-void SetRect(const RECT* given, bool& has, RECT& kept) {
+// An argument that may be null: whether it was given, and its value.
+template <typename T>
+void KeepOptional(const T* given, bool& has, T& kept) {
   has = given != nullptr;
   if (given) kept = *given;
 }
@@ -109,10 +104,9 @@ DrawCall DrawCall::BltFast(int32_t x, int32_t y, CGapiSurface* source, const REC
   c.x = x;
   c.y = y;
   c.source = source;
-  SetRect(sourceRect, c.hasRectA, c.rectA);
+  KeepOptional(sourceRect, c.hasRectA, c.rectA);
   c.flags = flags;
-  c.hasFx = fx != nullptr;
-  if (fx) c.bltFastFx = *fx;
+  KeepOptional(fx, c.hasFx, c.bltFastFx);
   return c;
 }
 
@@ -121,39 +115,38 @@ DrawCall DrawCall::Blt(const RECT* destRect, CGapiSurface* source, const RECT* s
   DrawCall c;
   c.kind = DrawKind::kBlt;
   c.source = source;
-  SetRect(destRect, c.hasRectA, c.rectA);
-  SetRect(sourceRect, c.hasRectB, c.rectB);
+  KeepOptional(destRect, c.hasRectA, c.rectA);
+  KeepOptional(sourceRect, c.hasRectB, c.rectB);
   c.flags = flags;
-  c.hasFx = fx != nullptr;
-  if (fx) c.bltFx = *fx;
+  KeepOptional(fx, c.hasFx, c.bltFx);
   return c;
 }
 
 DrawCall DrawCall::AlphaBlt(DrawKind kind, int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
                             CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags,
-                            const GDALPHABLTFASTFX* fx) {
+                            const GDALPHABLTFASTFX* fx, int32_t rotation, CGapiBlendMemo* memo) {
   DrawCall c;
   c.kind = kind;
+  c.rotation = rotation;
+  c.memo = memo;
   c.x = x;
   c.y = y;
   c.source = source;
   c.alpha = alphaSource;
-  SetRect(sourceRect, c.hasRectA, c.rectA);
-  SetRect(alphaRect, c.hasRectB, c.rectB);
+  KeepOptional(sourceRect, c.hasRectA, c.rectA);
+  KeepOptional(alphaRect, c.hasRectB, c.rectB);
   c.flags = flags;
-  c.hasFx = fx != nullptr;
-  if (fx) c.alphaFx = *fx;
+  KeepOptional(fx, c.hasFx, c.alphaFx);
   return c;
 }
 
 DrawCall DrawCall::FillRect(const RECT* rect, uint32_t colour, uint32_t flags, const GDFILLRECTFX* fx) {
   DrawCall c;
   c.kind = DrawKind::kFillRect;
-  SetRect(rect, c.hasRectA, c.rectA);
+  KeepOptional(rect, c.hasRectA, c.rectA);
   c.colour = colour;
   c.flags = flags;
-  c.hasFx = fx != nullptr;
-  if (fx) c.fillFx = *fx;
+  KeepOptional(fx, c.hasFx, c.fillFx);
   return c;
 }
 
@@ -168,10 +161,8 @@ DrawCall DrawCall::DrawText(int32_t x, int32_t y, const WCHAR* text, CGapiBitmap
   c.source = font;
   c.flags = textFlags;
   c.flagsB = bltFlags;
-  c.hasFx = textFx != nullptr;
-  if (textFx) c.textFx = *textFx;
-  c.hasFxB = bltFx != nullptr;
-  if (bltFx) c.bltFastFx = *bltFx;
+  KeepOptional(textFx, c.hasFx, c.textFx);
+  KeepOptional(bltFx, c.hasFxB, c.bltFastFx);
   return c;
 }
 
@@ -179,10 +170,6 @@ int32_t CGapiSurface::Retained::Keep(DrawCall&& call) {
   CGapiSurface& s = *owner;
   call.runSource = call.source;
   call.runAlpha = call.alpha;
-  const bool savedHas = s.hasClipper;
-  const RECT savedClip = s.clipper;
-  call.hasClipper = savedHas;
-  call.clipper = savedHas ? savedClip : RECT{0, 0, 0, 0};
   if (call.source == &s || call.alpha == &s) {
     // Drawing from itself reads what the kept calls make: carry them out first, then draw at once.
     CarryOut();
@@ -190,19 +177,17 @@ int32_t CGapiSurface::Retained::Keep(DrawCall&& call) {
     const int32_t r = Run(s, call, true);
     running = false;
     lastHolds = false;
-    DrawIntoShadow(call);
+    if (r == 0) {
+      Reach(s, call);
+      DrawIntoShadow(call);
+    }
     return r;
   }
   // The call tried with nothing to draw into: its checks, and its answer.
   running = true;
-  s.hasClipper = true;
-  s.clipper = RECT{0, 0, 0, 0};
-  const int32_t r = Run(s, call, true);
-  s.hasClipper = savedHas;
-  s.clipper = savedClip;
+  const int32_t r = RunClipped(s, call, RECT{0, 0, 0, 0}, true);
   running = false;
   if (r != 0) return r;
-  DrawIntoShadow(call);
   if (call.source) {
     call.sourceStamp = call.source->stamp;
     call.sourceKey = call.source->colorKey;
@@ -210,6 +195,7 @@ int32_t CGapiSurface::Retained::Keep(DrawCall&& call) {
   }
   if (call.alpha) call.alphaStamp = call.alpha->stamp;
   Reach(s, call);
+  DrawIntoShadow(call);
   if (Empty(call.bounds)) return 0;
   if (call.source) call.source->pendingUses += 1;
   if (call.alpha) call.alpha->pendingUses += 1;
@@ -223,13 +209,8 @@ void CGapiSurface::Retained::DrawIntoShadow(const DrawCall& call) {
   DrawCall c = call;
   if (c.source == owner) c.runSource = shadow;
   if (c.alpha == owner) c.runAlpha = shadow;
-  const bool savedHas = shadow->hasClipper;
-  const RECT savedClip = shadow->clipper;
-  shadow->hasClipper = c.hasClipper;
-  shadow->clipper = c.clipper;
-  Run(*shadow, c, false);
-  shadow->hasClipper = savedHas;
-  shadow->clipper = savedClip;
+  // The call draws nothing outside its reach, which its own clipper narrowed.
+  RunClipped(*shadow, c, c.bounds, false);
 }
 
 void CGapiSurface::Retained::GiveCopy(CGapiSurface& picture) {
@@ -295,6 +276,17 @@ int32_t CGapiSurface::Retained::Run(CGapiSurface& s, const DrawCall& c, bool who
                          c.flags, c.hasFx ? &c.textFx : nullptr, c.flagsB, c.hasFxB ? &c.bltFastFx : nullptr);
   }
   return 0;
+}
+
+int32_t CGapiSurface::Retained::RunClipped(CGapiSurface& target, const DrawCall& c, const RECT& clip, bool whole) {
+  const bool savedHas = target.hasClipper;
+  const RECT savedClip = target.clipper;
+  target.hasClipper = true;
+  target.clipper = clip;
+  const int32_t r = Run(target, c, whole);
+  target.hasClipper = savedHas;
+  target.clipper = savedClip;
+  return r;
 }
 
 CGapiBlendMemo* CGapiSurface::Retained::MemoFor(const CGapiBlendMemo* of, const RECT& part) {
@@ -418,22 +410,14 @@ void CGapiSurface::Retained::CarryOut() {
   }
   CollectParts(tilesX, tilesY);
 
-  const bool savedHas = s.hasClipper;
-  const RECT savedClip = s.clipper;
-  uint64_t redrawn = 0;
+  redrawn = 0;
   for (const RECT& p : parts) redrawn += uint64_t(p.right - p.left) * uint64_t(p.bottom - p.top);
   for (const DrawCall& c : calls) {
     for (const RECT& p : parts) {
       const RECT r = Intersect(c.bounds, p);
-      if (Empty(r)) continue;
-      s.hasClipper = true;
-      s.clipper = r;
-      Run(s, c, SameRect(r, c.bounds));
+      if (!Empty(r)) RunClipped(s, c, r, SameRect(r, c.bounds));
     }
   }
-  s.hasClipper = savedHas;
-  s.clipper = savedClip;
-  s.lastRedrawn = redrawn;
 
   LetGo();
   last.swap(calls);
@@ -466,6 +450,8 @@ void CGapiSurface::SetRetainedShadow(CGapiSurface* shadow) {
   retained->shadow = shadow;
   if (shadow) shadow->CreateSurface(this);
 }
+
+uint64_t CGapiSurface::LastRedrawn() const { return retained ? retained->redrawn : 0; }
 
 void CGapiSurface::Flush() const {
   if (retained) retained->CarryOut();

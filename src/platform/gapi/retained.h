@@ -49,9 +49,7 @@ struct DrawCall {
   CGapiBlendMemo* memo = nullptr;
   bool hasText = false;
   std::basic_string<WCHAR> text;
-  bool hasClipper = false;   // the surface's clipper when the call was made
-  RECT clipper = {0, 0, 0, 0};
-  RECT bounds = {0, 0, 0, 0};   // every pixel the call may draw lies inside
+  RECT bounds = {0, 0, 0, 0};   // every pixel the call may draw lies inside (the surface's clipper included)
   RECT cover = {0, 0, 0, 0};    // every pixel inside is drawn without reading what lay there
 
   // What the call draws from when carried out: the pictures themselves, or copies of them made when
@@ -64,17 +62,10 @@ struct DrawCall {
                           const GDBLTFASTFX* fx);
   static DrawCall Blt(const RECT* destRect, CGapiSurface* source, const RECT* sourceRect, uint32_t flags,
                       const GDBLTFX* fx);
+  // AlphaBltFast, AlphaBltFastKept (with its memo) and AlphaBltRotated (with its turn).
   static DrawCall AlphaBlt(DrawKind kind, int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect,
-                           CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags,
-                           const GDALPHABLTFASTFX* fx);
-  DrawCall&& Turned(int32_t angle) && {
-    rotation = angle;
-    return std::move(*this);
-  }
-  DrawCall&& Remembered(CGapiBlendMemo* m) && {
-    memo = m;
-    return std::move(*this);
-  }
+                           CGapiSurface* alphaSource, const RECT* alphaRect, uint32_t flags, const GDALPHABLTFASTFX* fx,
+                           int32_t rotation = 0, CGapiBlendMemo* memo = nullptr);
   static DrawCall FillRect(const RECT* rect, uint32_t colour, uint32_t flags, const GDFILLRECTFX* fx);
   static DrawCall DrawText(int32_t x, int32_t y, const WCHAR* text, CGapiBitmapFont* font, uint32_t textFlags,
                            const GDDRAWTEXTFX* textFx, uint32_t bltFlags, const GDBLTFASTFX* bltFx);
@@ -98,6 +89,7 @@ struct CGapiSurface::Retained {
   std::vector<gapi::DrawCall> last;    // the calls carried out last (what they drew from is let go)
   bool lastHolds = false;              // the pixels are what `last` drew over what lay there before
   uint32_t lastWidth = 0, lastHeight = 0;
+  uint64_t redrawn = 0;                                // the pixels the last carrying out drew again
   bool running = false;                                // the calls are being carried out (or tried): draw at once
   std::vector<std::unique_ptr<CGapiSurface>> copies;   // pictures that changed while calls drew from them
 
@@ -134,6 +126,8 @@ struct CGapiSurface::Retained {
  private:
   // Draws the call into `target` at once, clipped as `target` is clipped; `whole`: all of the call.
   int32_t Run(CGapiSurface& target, const gapi::DrawCall& call, bool whole);
+  // The same, clipped to `clip` instead; the target's own clipper is put back afterwards.
+  int32_t RunClipped(CGapiSurface& target, const gapi::DrawCall& call, const RECT& clip, bool whole);
   void DrawIntoShadow(const gapi::DrawCall& call);
   void MarkDirty(const RECT& r, int32_t tilesX);
   void MarkChangedCalls(int32_t tilesX);

@@ -74,10 +74,7 @@ CGapiSurface::~CGapiSurface() {
 void CGapiSurface::Touch() { stamp = nextStamp.fetch_add(1, std::memory_order_relaxed); }
 
 void CGapiSurface::Assign(uint32_t w, uint32_t h, std::vector<uint32_t>&& bits) {
-  // Kept calls are carried out before the pixels they drew are replaced, as they would have been drawn.
-  Flush();
-  BeforeChange();
-  if (retained) retained->lastHolds = false;
+  BeforeDirectWrite();
   auto* img = static_cast<pixman_image_t*>(image);
   Unref(img);
   image = nullptr;
@@ -140,11 +137,16 @@ int32_t CGapiSurface::SetColorKey(uint32_t colour) {
   return 0;
 }
 
-uint32_t* CGapiSurface::Pixels() {
+void CGapiSurface::BeforeDirectWrite() {
+  // Kept calls are carried out before the pixels they drew are written over, as they would have been
+  // drawn; what is written then is none of the kept calls, so the next frame draws everything.
   Flush();
   BeforeChange();
-  // Whatever is written through the pointer is not one of the kept calls.
   if (retained) retained->lastHolds = false;
+}
+
+uint32_t* CGapiSurface::Pixels() {
+  BeforeDirectWrite();
   Touch();
   return pixels.data();
 }
@@ -201,7 +203,7 @@ pixman_image_t* GapiAccess::AlphaComposed(CGapiSurface& s, const RECT& colour, C
   if (w <= 0 || h <= 0) return nullptr;
   if (!s.cache) s.cache = new CGapiSurface::Cache;
   CGapiSurface::Cache& c = *s.cache;
-  auto same = [](const RECT& x, const RECT& y) { return std::memcmp(&x, &y, sizeof(RECT)) == 0; };
+  auto same = gapi::SameRect;
   if (c.alpha && c.alphaStamp == s.stamp && c.alphaSourceStamp == a.stamp && same(c.alphaColourRect, colour) &&
       same(c.alphaMaskRect, mask))
     return c.alpha;

@@ -70,6 +70,16 @@ inline RECT Intersect(const RECT& a, const RECT& b) {
 
 inline RECT Bounds(const CGapiSurface& s) { return RECT{0, 0, LONG(s.GetWidth()), LONG(s.GetHeight())}; }
 
+inline bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// A call's opacity: 255 unless `flag` is set in `flags` and a value is given, which is capped at 255.
+inline uint32_t OpacityOf(uint32_t flags, uint32_t flag, const uint32_t* value) {
+  if (!(flags & flag) || !value) return 255;
+  return *value > 255 ? 255 : *value;
+}
+
 // A solid mask of the given opacity (0..255); the caller unrefs it.
 inline pixman_image_t* OpacityMask(uint32_t opacity) {
   uint16_t a = uint16_t((opacity > 255 ? 255 : opacity) * 0x101);

@@ -42,6 +42,17 @@ std::string FirstDifference(const CGapiSurface& a, const CGapiSurface& b) {
   return "";
 }
 
+// A retained surface and a plain one, blank and of the same size: the same calls must give both the
+// same pixels.
+struct Twins {
+  CGapiSurface retained, plain;
+  explicit Twins(CGapiDraw* draw) : retained(draw), plain(draw) {
+    EXPECT_EQ(retained.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
+    EXPECT_EQ(plain.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
+    retained.SetRetained(true);
+  }
+};
+
 // The pictures a frame draws from, shared by the retained and the plain surface.
 struct Pictures {
   CGapiDraw draw;
@@ -156,10 +167,8 @@ void DrawFrame(CGapiSurface& dst, CGapiBlendMemo& memo, Pictures& p, const Scene
 
 TEST(RetainedDrawing, GivesThePixelsAndAnswersOfDrawingAtOnceFrameAfterFrame) {
   Pictures p;
-  CGapiSurface retained(&p.draw), plain(&p.draw);
-  ASSERT_EQ(retained.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
-  ASSERT_EQ(plain.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
-  retained.SetRetained(true);
+  Twins twins(&p.draw);
+  CGapiSurface &retained = twins.retained, &plain = twins.plain;
   CGapiBlendMemo retainedMemo, plainMemo;
   std::mt19937 random(20261220);
   Scene scene;
@@ -237,10 +246,8 @@ TEST(RetainedDrawing, FramesDrawnOverWhatLayThereBuildUpAsTheyWouldAtOnce) {
   fx.opacity = 100;
   const RECT shade{0, 0, 48, 32};
   for (bool withPicture : {true, false}) {
-    CGapiSurface retained(&p.draw), plain(&p.draw);
-    ASSERT_EQ(retained.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
-    ASSERT_EQ(plain.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
-    retained.SetRetained(true);
+    Twins twins(&p.draw);
+    CGapiSurface &retained = twins.retained, &plain = twins.plain;
     for (int frame = 0; frame < 4; ++frame) {
       for (CGapiSurface* dst : {&retained, &plain}) {
         if (frame == 0) {
@@ -268,10 +275,8 @@ class RetainedPictureChange : public ::testing::TestWithParam<PictureChange> {};
 
 TEST_P(RetainedPictureChange, ShowsThePictureAsItWasWhenDrawn) {
   Pictures p;
-  CGapiSurface retained(&p.draw), plain(&p.draw);
-  ASSERT_EQ(retained.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
-  ASSERT_EQ(plain.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
-  retained.SetRetained(true);
+  Twins twins(&p.draw);
+  CGapiSurface &retained = twins.retained, &plain = twins.plain;
   for (CGapiSurface* dst : {&retained, &plain}) {
     auto picture = std::make_unique<CGapiSurface>(&p.draw);
     Paint(*picture, 20, 14, 9);
@@ -310,11 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RetainedDrawing, TextOfAFontGoneOrCutAgainShowsTheGlyphsItWasDrawnWith) {
   CGapiDraw draw;
-  Pictures p;
-  CGapiSurface retained(&draw), plain(&draw);
-  ASSERT_EQ(retained.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
-  ASSERT_EQ(plain.CreateSurface(GDSURFACE_BLANK, kW, kH), 0);
-  retained.SetRetained(true);
+  Twins twins(&draw);
+  CGapiSurface &retained = twins.retained, &plain = twins.plain;
   for (CGapiSurface* dst : {&retained, &plain}) {
     auto font = std::make_unique<CGapiBitmapFont>(&draw);
     MakeFontImage(*font, {3, 4}, {0xffffff, 0x20c020}, 9);

@@ -277,8 +277,12 @@ TEST_P(RetainedPictureChange, ShowsThePictureAsItWasWhenDrawn) {
   Pictures p;
   Twins twins(&p.draw);
   CGapiSurface &retained = twins.retained, &plain = twins.plain;
+  // Each surface's picture stays until both are compared (unless the change destroys it), so that no
+  // picture is made where the other one was.
+  std::unique_ptr<CGapiSurface> pictures[2];
   for (CGapiSurface* dst : {&retained, &plain}) {
-    auto picture = std::make_unique<CGapiSurface>(&p.draw);
+    std::unique_ptr<CGapiSurface>& picture = pictures[dst == &plain];
+    picture = std::make_unique<CGapiSurface>(&p.draw);
     Paint(*picture, 20, 14, 9);
     picture->SetColorKey(Pattern(1, 1, 9) & 0xffffff);
     ASSERT_EQ(dst->BltFast(0, 0, &p.background, nullptr, 0, nullptr), 0);

@@ -596,3 +596,52 @@ TEST(AlphaBltFastKept, GivesThePixelsOfAlphaBltFastFrameAfterFrame) {
   ASSERT_EQ(ours.AlphaBltFastKept(20, 22, &picture, &colour, &mask, &alpha, 0, nullptr, &memo), 0);
   EXPECT_GT(memo.LastBlended(), 0u);
 }
+
+// Drawn a part at a time through a clipper, as a retained surface draws again only its changed parts, a
+// kept blit draws exactly what AlphaBltFast draws through the same clipper, and nothing outside it:
+// pixels it kept from one part serve the next. A memo's rows start out as the picture over black, so a
+// part never blended before is a copy on black, and is blended on anything else.
+TEST(AlphaBltFastKept, DrawnAPartAtATimeGivesThePixelsOfAlphaBltFast) {
+  constexpr int kW = 30, kH = 12, kSurfaceW = 40, kSurfaceH = 30;
+  struct Part {
+    const char* name;
+    RECT clip;        // empty: no clipper
+    uint32_t under;   // 0: black; else a pattern's seed
+    bool copied;      // all of it was kept
+  };
+  const Part parts[] = {
+      {"the left half", {0, 0, 20, 30}, 0, false},
+      {"the right half, never blended there, on black", {20, 0, 40, 30}, 0, true},
+      {"the whole on black, every part kept", {0, 0, 0, 0}, 0, true},
+      {"the right half on a pattern", {20, 0, 40, 30}, 2, false},
+      {"a band across both halves, on a new under", {0, 8, 40, 12}, 3, false},
+      {"the same band again", {0, 8, 40, 12}, 3, true},
+      {"the whole on that under", {0, 0, 0, 0}, 3, false},
+      {"a corner of it", {0, 0, 12, 9}, 3, true},
+  };
+  CGapiSurface picture(nullptr), mask(nullptr);
+  PaintColour(picture, kW, kH, 0x2468ac);
+  PaintAlpha(mask, kW, kH, 0x13579b);
+  const RECT colour{0, 0, kW, kH}, alpha{0, 0, kW, kH};
+  CGapiSurface ours(nullptr), theirs(nullptr);
+  Fill(ours, kSurfaceW, kSurfaceH, 0);
+  Fill(theirs, kSurfaceW, kSurfaceH, 0);
+  CGapiBlendMemo memo;
+  for (const Part& p : parts) {
+    SCOPED_TRACE(p.name);
+    for (CGapiSurface* s : {&ours, &theirs}) {
+      if (p.under == 0) {
+        std::fill(s->Pixels(), s->Pixels() + kSurfaceW * kSurfaceH, 0u);
+      } else {
+        PaintUnder(*s, {p.under, {}});
+      }
+      s->SetClipper(p.clip.right > p.clip.left ? &p.clip : nullptr);
+    }
+    ASSERT_EQ(ours.AlphaBltFastKept(5, 9, &picture, &colour, &mask, &alpha, 0, nullptr, &memo), 0);
+    ASSERT_EQ(theirs.AlphaBltFast(5, 9, &picture, &colour, &mask, &alpha, 0, nullptr), 0);
+    int differ = 0;
+    for (int i = 0; i < kSurfaceW * kSurfaceH; ++i) differ += ours.Pixels()[i] != theirs.Pixels()[i];
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(memo.LastBlended() == 0, p.copied) << memo.LastBlended() << " pixels blended";
+  }
+}

@@ -1,6 +1,7 @@
 // Retained surfaces: the calls kept until the pixels are needed give, frame after frame, the pixels and
 // the answers of drawing every call at once into a plain surface, while only the tiles that changed are
 // drawn again.
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -233,6 +234,57 @@ TEST(RetainedDrawing, DrawsAgainOnlyTheTilesWhereTheFrameChanged) {
   back.Flush();
   EXPECT_EQ(back.LastRedrawn(), uint64_t(kW) * kH) << "a changed background";
   EXPECT_EQ(back.PixelAt(0, 0), 0x654321u);
+}
+
+TEST(RetainedDrawing, ATurningPictureDrawsAgainOnlyTheTilesItLandsOn) {
+  // A radar's sweep: a narrow wedge of a 64 x 64 picture (colour over alpha), empty elsewhere, turning
+  // three degrees a frame over the background, with a layer of dots blended over it and a sprite that
+  // moves now and then. Its wedge is repainted once.
+  Pictures p;
+  CGapiSurface wedge(&p.draw), dots(&p.draw);
+  constexpr int32_t kSide = 64;
+  auto paintWedge = [&](uint32_t seed) {
+    Paint(wedge, kSide, 2 * kSide, seed);
+    uint32_t* px = wedge.Pixels();
+    for (int32_t y = 0; y < kSide; ++y)
+      for (int32_t x = 0; x < kSide; ++x) {
+        const double dx = x + 0.5 - kSide / 2.0, dy = y + 0.5 - kSide / 2.0, r = std::hypot(dx, dy);
+        const double a = std::atan2(-dy, dx);   // 0 to the right, counter-clockwise
+        const bool in = r < 30 && a > 0.2 && a < 0.9;
+        px[(kSide + y) * kSide + x] = in ? (uint32_t(40 + 200 * (a - 0.2)) & 0xff) * 0x010101u : 0;
+      }
+  };
+  paintWedge(11);
+  Paint(dots, kW, 2 * kH, 12);
+  uint32_t* d = dots.Pixels();
+  for (uint32_t y = 0; y < kH; ++y)
+    for (uint32_t x = 0; x < kW; ++x) d[(kH + y) * kW + x] = (x % 7 < 3 && y % 7 < 3) ? 0xa0a0a0u : 0;
+  const RECT colour{0, 0, kSide, kSide}, alpha{0, kSide, kSide, 2 * kSide};
+  const RECT dotColour{0, 0, LONG(kW), LONG(kH)}, dotAlpha{0, LONG(kH), LONG(kW), LONG(2 * kH)};
+  Twins twins(&p.draw);
+  CGapiBlendMemo memos[2];
+  uint64_t redrawn = 0;
+  int32_t spriteX = 4;
+  constexpr int kFrames = 120;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    if (frame == 70) paintWedge(13);
+    if (frame % 25 == 0) spriteX = (spriteX + 37) % 80;
+    for (CGapiSurface* dst : {&twins.retained, &twins.plain}) {
+      GDALPHABLTFASTFX fade = {};
+      fade.opacity = 128;
+      ASSERT_EQ(dst->BltFast(0, 0, &p.background, nullptr, 0, nullptr), 0);
+      ASSERT_EQ(dst->AlphaBltRotated(18, 4, &wedge, &colour, &wedge, &alpha, frame * 300, GDALPHABLTFAST_OPACITY, &fade),
+                0);
+      ASSERT_EQ(dst->AlphaBltFastKept(0, 0, &dots, &dotColour, &dots, &dotAlpha, 0, nullptr, &memos[dst == &twins.plain]),
+                0);
+      ASSERT_EQ(dst->BltFast(spriteX, 56, &p.sprite, nullptr, GDBLTFAST_KEYSRC, nullptr), 0);
+    }
+    twins.retained.Flush();
+    if (frame > 0) redrawn += twins.retained.LastRedrawn();
+    ASSERT_EQ(FirstDifference(twins.retained, twins.plain), "") << "frame " << frame;
+  }
+  // The turned picture's place spans 5 x 5 tiles; its wedge lands on a few of them at a time.
+  EXPECT_LT(redrawn / (kFrames - 1), uint64_t(kSide * kSide) / 2) << redrawn / (kFrames - 1);
 }
 
 TEST(RetainedDrawing, FramesDrawnOverWhatLayThereBuildUpAsTheyWouldAtOnce) {

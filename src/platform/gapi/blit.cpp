@@ -356,8 +356,8 @@ void BlendTurnedApart(CGapiSurface& dst, CGapiSurface& source, const RECT& cr, C
 }
 
 // The part of an alpha blit's two rectangles that both share and that lies inside both surfaces, and
-// where it lands on `dst`: false when nothing is drawn.
-bool PlaceAlphaBlit(const CGapiSurface& dst, int32_t x, int32_t y, const CGapiSurface& source, const RECT& cr,
+// where it lands inside `clip`: false when nothing is drawn.
+bool PlaceAlphaBlit(const RECT& clip, int32_t x, int32_t y, const CGapiSurface& source, const RECT& cr,
                     const CGapiSurface& alphaSource, const RECT& ar, RECT& colour, RECT& mask, Placement& pl) {
   // As offsets from the rectangles' corners.
   auto span = [](int64_t len, int64_t s0, int64_t sLimit, int64_t a0, int64_t aLimit, int64_t& lo, int64_t& hi) {
@@ -377,7 +377,7 @@ bool PlaceAlphaBlit(const CGapiSurface& dst, int32_t x, int32_t y, const CGapiSu
   colour = RECT{LONG(cr.left + x0), LONG(cr.top + y0), LONG(cr.left + x1), LONG(cr.top + y1)};
   mask = RECT{LONG(ar.left + x0), LONG(ar.top + y0), LONG(ar.left + x1), LONG(ar.top + y1)};
   const RECT local{0, 0, colour.right - colour.left, colour.bottom - colour.top};
-  return Place(int64_t(x) + x0, int64_t(y) + y0, local, GapiAccess::ClipBounds(dst), pl);
+  return Place(int64_t(x) + x0, int64_t(y) + y0, local, clip, pl);
 }
 
 // What an AlphaBltFast call lays over `dst`: its checked rectangles, where they land and the opacity.
@@ -386,6 +386,7 @@ bool PlaceAlphaBlit(const CGapiSurface& dst, int32_t x, int32_t y, const CGapiSu
 struct FastAlphaPlan {
   RECT colour, mask;
   Placement pl;
+  Placement whole;   // where the picture lands on the whole surface, the clipper aside
   uint32_t opacity = 0;
   int32_t status = 0;
 };
@@ -399,12 +400,63 @@ bool PlanAlphaBltFast(const CGapiSurface& dst, int32_t x, int32_t y, const CGapi
   const RECT ar = alphaRect ? *alphaRect : gapi::Bounds(*alphaSource);
   if (Inverted(cr) || Inverted(ar)) return false;
   plan.status = 0;
-  if (!PlaceAlphaBlit(dst, x, y, *source, cr, *alphaSource, ar, plan.colour, plan.mask, plan.pl)) return false;
+  if (!PlaceAlphaBlit(GapiAccess::ClipBounds(dst), x, y, *source, cr, *alphaSource, ar, plan.colour, plan.mask,
+                      plan.pl))
+    return false;
+  RECT colour, mask;   // the same as the plan's: the clip moves only where the picture lands
+  PlaceAlphaBlit(gapi::Bounds(dst), x, y, *source, cr, *alphaSource, ar, colour, mask, plan.whole);
   plan.opacity = OpacityOf(flags, GDALPHABLTFAST_OPACITY, fx ? &fx->opacity : nullptr);
   return plan.opacity != 0;
 }
 
 }   // namespace
+
+void gapi::FindLanding(DrawCall& c, int32_t tile) {
+  c.lands.clear();
+  if (c.kind != DrawKind::kAlphaBltRotated || !c.runSource || !c.runAlpha || Empty(c.bounds)) return;
+  CGapiSurface& source = *c.runSource;
+  CGapiSurface& alpha = *c.runAlpha;
+  const RECT cr = c.hasRectA ? c.rectA : gapi::Bounds(source);
+  const RECT ar = c.hasRectB ? c.rectB : gapi::Bounds(alpha);
+  const int64_t w = cr.right - cr.left, h = cr.bottom - cr.top;
+  if (w != ar.right - ar.left || h != ar.bottom - ar.top || !Inside(cr, source) || !Inside(ar, alpha)) return;
+  const uint32_t opacity = OpacityOf(c.flags, GDALPHABLTFAST_OPACITY, c.hasFx ? &c.alphaFx.opacity : nullptr);
+  const uint32_t* counts = GapiAccess::LandedCounts(source, cr, alpha, ar, opacity);
+  if (!counts) return;
+  auto countOver = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {   // pixels [x0, x1) x [y0, y1)
+    const int64_t stride = w + 1;
+    return counts[y1 * stride + x1] - counts[y0 * stride + x1] - counts[y1 * stride + x0] + counts[y0 * stride + x0];
+  };
+  // Where a destination pixel samples the picture: the turn's matrix at the pixel's centre, in pixels. The
+  // blend steps along each row in fixed point; a pixel's margin on every side covers its rounding.
+  const pixman_transform_t t = TurnTransform(w, h, w, h, NormalAngle(c.rotation));
+  auto at = [&](int row, int64_t lx, int64_t ly) {
+    return (double(t.matrix[row][0]) * (double(lx) + 0.5) + double(t.matrix[row][1]) * (double(ly) + 0.5) +
+            double(t.matrix[row][2])) / 65536.0;
+  };
+  const RECT& b = c.bounds;
+  const int32_t x0 = b.left / tile, x1 = (b.right - 1) / tile, y0 = b.top / tile, y1 = (b.bottom - 1) / tile;
+  c.lands.assign(size_t(x1 - x0 + 1) * size_t(y1 - y0 + 1), 0);
+  uint8_t* out = c.lands.data();
+  for (int32_t ty = y0; ty <= y1; ++ty)
+    for (int32_t tx = x0; tx <= x1; ++tx, ++out) {
+      const RECT r = Intersect(RECT{tx * tile, ty * tile, (tx + 1) * tile, (ty + 1) * tile}, b);
+      // The turn is affine: the part's samples lie between those of its corners.
+      double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+      for (const int64_t lx : {int64_t(r.left) - c.x, int64_t(r.right) - 1 - c.x})
+        for (const int64_t ly : {int64_t(r.top) - c.y, int64_t(r.bottom) - 1 - c.y})
+          for (int k = 0; k < 2; ++k) {
+            const double v = at(k, lx, ly);
+            lo[k] = std::min(lo[k], v);
+            hi[k] = std::max(hi[k], v);
+          }
+      const int64_t sx0 = std::max<int64_t>(0, int64_t(std::floor(lo[0])) - 1);
+      const int64_t sy0 = std::max<int64_t>(0, int64_t(std::floor(lo[1])) - 1);
+      const int64_t sx1 = std::min<int64_t>(w, int64_t(std::floor(hi[0])) + 2);
+      const int64_t sy1 = std::min<int64_t>(h, int64_t(std::floor(hi[1])) + 2);
+      *out = sx0 < sx1 && sy0 < sy1 && countOver(sx0, sy0, sx1, sy1) != 0;
+    }
+}
 
 int32_t CGapiSurface::BltFast(int32_t x, int32_t y, CGapiSurface* source, const RECT* sourceRect, uint32_t flags,
                               const GDBLTFASTFX* fx) {
@@ -542,7 +594,11 @@ int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* sourc
   if (!GapiAccess::Image(*this)) return 0;
   const RECT& colour = plan.colour;
   const RECT& mask = plan.mask;
-  const Placement& pl = plan.pl;
+  // The memo keeps the picture where it lands on the whole surface; a clipper (or the part of a retained
+  // surface drawn again) narrows only what is drawn now. Every pixel the memo keeps is what the blend
+  // makes of the pixel kept under it, so any part of it holds for any part drawn.
+  const Placement& pl = plan.whole;
+  const Placement& drawn = plan.pl;
   const uint32_t opacity = plan.opacity;
   // The premultiplied picture, already faded: laid over with no further opacity, as the rotated blend does.
   const uint32_t* pre = GapiAccess::AlphaComposedFaded(*source, colour, *alphaSource, mask, opacity);
@@ -592,11 +648,14 @@ int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* sourc
     k.kept = true;
   }
 
-  // Blends the pixels [a, b) of a row and keeps them, with what lay under them, in version v.
+  // Blends the pixels [a, b) of a row and keeps them, with what lay under them, in version v. A new
+  // version starts out as the picture over black (0), which is what the blend makes of black.
   auto blend = [&](int32_t row, int v, int32_t a, int32_t b) {
     if (k.under[v].size() != n) {
-      k.under[v].resize(n);
+      k.under[v].assign(n, 0);
       k.result[v].resize(n);
+      for (int32_t r = 0; r < pl.h; ++r)
+        std::memcpy(&k.result[v][size_t(r) * size_t(pl.w)], pictureRow(r), size_t(pl.w) * 4);
     }
     uint32_t* d = targetRow(row);
     const size_t at = size_t(row) * size_t(pl.w);
@@ -615,9 +674,10 @@ int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* sourc
   // that is most of the row, the row is blended without keeping it. Every eighth call looks at all.
   int above = -1;
   const bool look = k.calls++ % 8 == 0;
-  for (int32_t row = 0; row < pl.h; ++row) {
-    const int32_t lo = k.first[size_t(row)], hi = k.last[size_t(row)];
-    if (lo == hi) continue;
+  const int32_t top = drawn.dy - pl.dy, left = drawn.dx - pl.dx;
+  for (int32_t row = top; row < top + drawn.h; ++row) {
+    const int32_t lo = std::max(k.first[size_t(row)], left), hi = std::min(k.last[size_t(row)], left + drawn.w);
+    if (lo >= hi) continue;
     uint32_t* d = targetRow(row);
     const size_t at = size_t(row) * size_t(pl.w);
     const size_t bytes = size_t(hi - lo) * 4;

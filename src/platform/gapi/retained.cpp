@@ -261,12 +261,12 @@ int32_t CGapiSurface::Retained::Run(CGapiSurface& s, const DrawCall& c, bool who
     case DrawKind::kAlphaBltFast:
       return s.AlphaBltFast(c.x, c.y, c.runSource, a, c.runAlpha, b, c.flags, c.hasFx ? &c.alphaFx : nullptr);
     case DrawKind::kAlphaBltFastKept:
-      // The call's memo keeps what lay under the whole picture; a part has one of its own. A shadow
-      // keeps none (the same pixels).
+      // The call's memo serves any part of its picture drawn again. A shadow keeps nothing (the same
+      // pixels).
       if (&s != owner)
         return s.AlphaBltFast(c.x, c.y, c.runSource, a, c.runAlpha, b, c.flags, c.hasFx ? &c.alphaFx : nullptr);
       return s.AlphaBltFastKept(c.x, c.y, c.runSource, a, c.runAlpha, b, c.flags, c.hasFx ? &c.alphaFx : nullptr,
-                                whole ? c.memo : MemoFor(c.memo, s.clipper));
+                                c.memo);
     case DrawKind::kAlphaBltRotated:
       return s.AlphaBltRotated(c.x, c.y, c.runSource, a, c.runAlpha, b, c.rotation, c.flags,
                                c.hasFx ? &c.alphaFx : nullptr);
@@ -289,29 +289,20 @@ int32_t CGapiSurface::Retained::RunClipped(CGapiSurface& target, const DrawCall&
   return r;
 }
 
-CGapiBlendMemo* CGapiSurface::Retained::MemoFor(const CGapiBlendMemo* of, const RECT& part) {
-  partRuns += 1;
-  PartMemo* least = nullptr;
-  for (PartMemo& m : partMemos) {
-    if (m.of == of && SameRect(m.part, part)) {
-      m.used = partRuns;
-      return m.memo.get();
-    }
-    if (!least || m.used < least->used) least = &m;
-  }
-  if (partMemos.size() < kPartMemos) {
-    partMemos.push_back(PartMemo{of, part, partRuns, std::make_unique<CGapiBlendMemo>()});
-    return partMemos.back().memo.get();
-  }
-  *least = PartMemo{of, part, partRuns, std::make_unique<CGapiBlendMemo>()};
-  return least->memo.get();
-}
-
-void CGapiSurface::Retained::MarkDirty(const RECT& r, int32_t tilesX) {
+void CGapiSurface::Retained::MarkDirty(const DrawCall& c, int32_t tilesX) {
+  const RECT& r = c.bounds;
   if (Empty(r)) return;
   const int32_t x0 = r.left / kTile, x1 = (r.right - 1) / kTile, y0 = r.top / kTile, y1 = (r.bottom - 1) / kTile;
-  for (int32_t ty = y0; ty <= y1; ++ty)
-    std::memset(&dirty[size_t(ty) * size_t(tilesX) + size_t(x0)], 1, size_t(x1 - x0 + 1));
+  const size_t across = size_t(x1 - x0 + 1);
+  for (int32_t ty = y0; ty <= y1; ++ty) {
+    uint8_t* row = &dirty[size_t(ty) * size_t(tilesX) + size_t(x0)];
+    if (c.lands.empty()) {
+      std::memset(row, 1, across);
+    } else {
+      const uint8_t* lands = &c.lands[size_t(ty - y0) * across];
+      for (size_t k = 0; k < across; ++k) row[k] |= lands[k];
+    }
+  }
 }
 
 // Calls of the new list that the last list did not make, and calls of the last one the new list no longer
@@ -324,8 +315,8 @@ void CGapiSurface::Retained::MarkChangedCalls(int32_t tilesX) {
   while (tail < n - head && tail < m - head && gapi::SameCall(calls[n - 1 - tail], last[m - 1 - tail])) ++tail;
   const size_t a = n - head - tail, b = m - head - tail;
   if (a == 0 || b == 0 || a * b > 65536) {
-    for (size_t i = head; i < n - tail; ++i) MarkDirty(calls[i].bounds, tilesX);
-    for (size_t j = head; j < m - tail; ++j) MarkDirty(last[j].bounds, tilesX);
+    for (size_t i = head; i < n - tail; ++i) MarkDirty(calls[i], tilesX);
+    for (size_t j = head; j < m - tail; ++j) MarkDirty(last[j], tilesX);
     return;
   }
   // Lengths of the longest common runs of the remaining calls, from the back.
@@ -341,13 +332,13 @@ void CGapiSurface::Retained::MarkChangedCalls(int32_t tilesX) {
       ++i;
       ++j;
     } else if (at(i + 1, j) >= at(i, j + 1)) {
-      MarkDirty(calls[head + i++].bounds, tilesX);
+      MarkDirty(calls[head + i++], tilesX);
     } else {
-      MarkDirty(last[head + j++].bounds, tilesX);
+      MarkDirty(last[head + j++], tilesX);
     }
   }
-  for (; i < a; ++i) MarkDirty(calls[head + i].bounds, tilesX);
-  for (; j < b; ++j) MarkDirty(last[head + j].bounds, tilesX);
+  for (; i < a; ++i) MarkDirty(calls[head + i], tilesX);
+  for (; j < b; ++j) MarkDirty(last[head + j], tilesX);
 }
 
 // A tile whose first call does not draw all of it opaquely shows what lay under: it is drawn again.
@@ -404,6 +395,7 @@ void CGapiSurface::Retained::CarryOut() {
   const int32_t tilesX = int32_t((s.width + kTile - 1) / kTile), tilesY = int32_t((s.height + kTile - 1) / kTile);
   const bool known = lastHolds && lastWidth == s.width && lastHeight == s.height;
   dirty.assign(size_t(tilesX) * size_t(tilesY), known ? 0 : 1);
+  for (DrawCall& c : calls) gapi::FindLanding(c, kTile);
   if (known) {
     MarkChangedCalls(tilesX);
     MarkUncoveredTiles(tilesX, tilesY);

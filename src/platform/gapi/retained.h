@@ -51,6 +51,9 @@ struct DrawCall {
   std::basic_string<WCHAR> text;
   RECT bounds = {0, 0, 0, 0};   // every pixel the call may draw lies inside (the surface's clipper included)
   RECT cover = {0, 0, 0, 0};    // every pixel inside is drawn without reading what lay there
+  // A turned blend: the tiles over `bounds`, row by row, where its picture may land (1) and where it
+  // draws nothing (0); empty when every tile of `bounds` counts.
+  std::vector<uint8_t> lands;
 
   // What the call draws from when carried out: the pictures themselves, or copies of them made when
   // they changed before the call was carried out.
@@ -74,6 +77,12 @@ struct DrawCall {
 // The same call with the same pictures, drawing the same pixels over the same pixels.
 bool SameCall(const DrawCall& a, const DrawCall& b);
 
+// For a turned blend of two same-sized rectangles (the others are left empty): where on the tiles of
+// `tile` pixels its picture, drawn from its run pictures, lays a pixel that is not empty, as
+// DrawCall::lands. A blend lays nothing where its turned picture is empty, so a tile it does not land
+// on is the same with the call or without it, at any turn.
+void FindLanding(DrawCall& call, int32_t tile);
+
 }   // namespace gapi
 
 struct CGapiSurface::Retained {
@@ -92,19 +101,6 @@ struct CGapiSurface::Retained {
   uint64_t redrawn = 0;                                // the pixels the last carrying out drew again
   bool running = false;                                // the calls are being carried out (or tried): draw at once
   std::vector<std::unique_ptr<CGapiSurface>> copies;   // pictures that changed while calls drew from them
-
-  // A kept blend drawn in a part of its picture only keeps what it found there in a memo of that part's
-  // own, so that the same part drawn again frame after frame finds it (a few parts, the least used go).
-  struct PartMemo {
-    const CGapiBlendMemo* of;
-    RECT part;
-    uint64_t used;
-    std::unique_ptr<CGapiBlendMemo> memo;
-  };
-  static constexpr size_t kPartMemos = 8;
-  std::vector<PartMemo> partMemos;
-  uint64_t partRuns = 0;
-  CGapiBlendMemo* MemoFor(const CGapiBlendMemo* of, const RECT& part);
 
   // Scratch, kept to spare allocations.
   std::vector<uint8_t> dirty, seen;
@@ -129,7 +125,7 @@ struct CGapiSurface::Retained {
   // The same, clipped to `clip` instead; the target's own clipper is put back afterwards.
   int32_t RunClipped(CGapiSurface& target, const gapi::DrawCall& call, const RECT& clip, bool whole);
   void DrawIntoShadow(const gapi::DrawCall& call);
-  void MarkDirty(const RECT& r, int32_t tilesX);
+  void MarkDirty(const gapi::DrawCall& c, int32_t tilesX);
   void MarkChangedCalls(int32_t tilesX);
   void MarkUncoveredTiles(int32_t tilesX, int32_t tilesY);
   void CollectParts(int32_t tilesX, int32_t tilesY);

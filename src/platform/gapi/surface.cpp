@@ -247,6 +247,27 @@ const uint32_t* GapiAccess::AlphaComposedFaded(CGapiSurface& s, const RECT& colo
   return c.fadedBits.data();
 }
 
+const uint32_t* GapiAccess::LandedCounts(CGapiSurface& s, const RECT& colour, CGapiSurface& a, const RECT& mask,
+                                         uint32_t opacity) {
+  const uint32_t* faded = AlphaComposedFaded(s, colour, a, mask, opacity);
+  if (!faded) return nullptr;
+  CGapiSurface::Cache& c = *s.cache;
+  if (c.landedFrom != c.alphaMade || c.landedOpacity != opacity) {
+    const size_t w = size_t(colour.right - colour.left), h = size_t(colour.bottom - colour.top);
+    c.landedCounts.assign((w + 1) * (h + 1), 0);
+    for (size_t y = 0; y < h; ++y) {
+      uint32_t row = 0;
+      for (size_t x = 0; x < w; ++x) {
+        row += faded[y * w + x] != 0;
+        c.landedCounts[(y + 1) * (w + 1) + x + 1] = c.landedCounts[y * (w + 1) + x + 1] + row;
+      }
+    }
+    c.landedFrom = c.alphaMade;
+    c.landedOpacity = opacity;
+  }
+  return c.landedCounts.data();
+}
+
 pixman_image_t* GapiAccess::View(CGapiSurface& s, bool keyed, const RECT& r) {
   uint32_t* base = nullptr;
   pixman_format_code_t format = PIXMAN_x8r8g8b8;

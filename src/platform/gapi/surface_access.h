@@ -28,6 +28,12 @@ struct CGapiSurface::Cache {
   uint64_t fadedFrom = 0;   // the alphaMade they were faded from (0: none)
   uint32_t fadedOpacity = 0;
 
+  // How many of those faded pixels are not empty, summed from the corner: (w + 1) x (h + 1) counts, the
+  // one at (x, y) over the pixels [0, x) x [0, y). Tells where a turned picture can land.
+  std::vector<uint32_t> landedCounts;
+  uint64_t landedFrom = 0;   // the alphaMade they were counted from (0: none)
+  uint32_t landedOpacity = 0;
+
   ~Cache();
 };
 
@@ -42,6 +48,9 @@ struct GapiAccess {
   // rounds), kept while neither they nor the opacity change; null as AlphaComposed.
   static const uint32_t* AlphaComposedFaded(CGapiSurface& s, const RECT& colour, CGapiSurface& a, const RECT& mask,
                                             uint32_t opacity);
+  // Counts of the faded pixels that are not empty, as Cache::landedCounts; null as AlphaComposed.
+  static const uint32_t* LandedCounts(CGapiSurface& s, const RECT& colour, CGapiSurface& a, const RECT& mask,
+                                      uint32_t opacity);
   // An image of exactly `r` (inside the surface) over the plain or the keyed pixels; the caller unrefs it.
   static pixman_image_t* View(CGapiSurface& s, bool keyed, const RECT& r);
   static void Touch(CGapiSurface& s) { s.Touch(); }

@@ -304,7 +304,18 @@ void BlendTurnedPremultiplied(CGapiSurface& dst, CGapiSurface& source, const REC
   const int64_t w = cr.right - cr.left, h = cr.bottom - cr.top;
   const pixman_transform_t t = TurnTransform(w, h, w, h, angle);
   const int64_t stepX = t.matrix[0][0], stepY = t.matrix[1][0];
-  PrefetchRows(pre, w, w, h);
+  // Only the part of the picture that the area's corners span (the area may be one part of many).
+  int64_t lo[2] = {w, h}, hi[2] = {0, 0};
+  for (const int64_t lx : {int64_t(area.left), int64_t(area.right)})
+    for (const int64_t ly : {int64_t(area.top), int64_t(area.bottom)})
+      for (int k = 0; k < 2; ++k) {
+        const int64_t v = (t.matrix[k][0] * lx + t.matrix[k][1] * ly + t.matrix[k][2]) >> 16;
+        lo[k] = std::min(lo[k], v);
+        hi[k] = std::max(hi[k], v + 1);
+      }
+  lo[0] = std::max<int64_t>(lo[0], 0), lo[1] = std::max<int64_t>(lo[1], 0);
+  hi[0] = std::min<int64_t>(hi[0], w), hi[1] = std::min<int64_t>(hi[1], h);
+  if (lo[0] < hi[0] && lo[1] < hi[1]) PrefetchRows(pre + lo[1] * w + lo[0], w, hi[0] - lo[0], hi[1] - lo[1]);
   for (int32_t ly = area.top; ly < area.bottom; ++ly) {
     int64_t vx, vy;
     if (!TurnedRowStart(t, area.left, ly, vx, vy)) continue;

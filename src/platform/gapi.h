@@ -111,9 +111,10 @@ class CGapiDraw {
 class CGapiBitmapFont;
 
 // What AlphaBltFastKept found under its picture and made of it, row by row, for the next calls with the
-// same picture at the same place. Each row keeps up to kVersions of what lay under it (an animation that
-// cycles through a few frames under the picture, as the sea does, finds each of them kept), so it holds
-// up to twice kVersions times the picture's visible pixels.
+// same picture at the same place, whatever part of it a clipper leaves to each call. Each row keeps up to
+// kVersions of what lay under it (an animation that cycles through a few frames under the picture, as
+// the sea does, finds each of them kept), so it holds up to twice kVersions times the picture's pixels
+// on the surface.
 class CGapiBlendMemo {
  public:
   static constexpr int kVersions = 4;

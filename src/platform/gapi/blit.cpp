@@ -293,6 +293,22 @@ __attribute__((noinline)) void OverTurnedRow(const uint32_t* __restrict pre, int
   }
 }
 
+// The pixels of a w x h picture that turn `t` samples for the destination pixels `area` (in the turn's
+// own coordinates), widened by `margin` pixels on every side and cut to the picture; empty when none. The
+// turn is affine, so every sample lies between those of the area's corners.
+RECT TurnedSourceSpan(const pixman_transform_t& t, const RECT& area, int64_t w, int64_t h, int64_t margin) {
+  int64_t lo[2] = {INT64_MAX, INT64_MAX}, hi[2] = {INT64_MIN, INT64_MIN};
+  for (const int64_t lx : {int64_t(area.left), int64_t(area.right)})
+    for (const int64_t ly : {int64_t(area.top), int64_t(area.bottom)})
+      for (int k = 0; k < 2; ++k) {
+        const int64_t v = (t.matrix[k][0] * lx + t.matrix[k][1] * ly + t.matrix[k][2]) >> 16;
+        lo[k] = std::min(lo[k], v);
+        hi[k] = std::max(hi[k], v + 1);
+      }
+  return RECT{LONG(std::max<int64_t>(lo[0] - margin, 0)), LONG(std::max<int64_t>(lo[1] - margin, 0)),
+              LONG(std::min<int64_t>(hi[0] + margin, w)), LONG(std::min<int64_t>(hi[1] + margin, h))};
+}
+
 // Both rectangles the same size turn alike: sample the library's premultiplied copy of colour times
 // alpha (kept between frames while neither changes), a row at a time, and lay the part of each row that
 // the turned picture covers over the destination.
@@ -304,18 +320,10 @@ void BlendTurnedPremultiplied(CGapiSurface& dst, CGapiSurface& source, const REC
   const int64_t w = cr.right - cr.left, h = cr.bottom - cr.top;
   const pixman_transform_t t = TurnTransform(w, h, w, h, angle);
   const int64_t stepX = t.matrix[0][0], stepY = t.matrix[1][0];
-  // Only the part of the picture that the area's corners span (the area may be one part of many).
-  int64_t lo[2] = {w, h}, hi[2] = {0, 0};
-  for (const int64_t lx : {int64_t(area.left), int64_t(area.right)})
-    for (const int64_t ly : {int64_t(area.top), int64_t(area.bottom)})
-      for (int k = 0; k < 2; ++k) {
-        const int64_t v = (t.matrix[k][0] * lx + t.matrix[k][1] * ly + t.matrix[k][2]) >> 16;
-        lo[k] = std::min(lo[k], v);
-        hi[k] = std::max(hi[k], v + 1);
-      }
-  lo[0] = std::max<int64_t>(lo[0], 0), lo[1] = std::max<int64_t>(lo[1], 0);
-  hi[0] = std::min<int64_t>(hi[0], w), hi[1] = std::min<int64_t>(hi[1], h);
-  if (lo[0] < hi[0] && lo[1] < hi[1]) PrefetchRows(pre + lo[1] * w + lo[0], w, hi[0] - lo[0], hi[1] - lo[1]);
+  // Only the part of the picture the area reads (the area may be one part of many).
+  const RECT read = TurnedSourceSpan(t, area, w, h, 0);
+  if (!Empty(read))
+    PrefetchRows(pre + int64_t(read.top) * w + read.left, w, read.right - read.left, read.bottom - read.top);
   for (int32_t ly = area.top; ly < area.bottom; ++ly) {
     int64_t vx, vy;
     if (!TurnedRowStart(t, area.left, ly, vx, vy)) continue;
@@ -367,8 +375,8 @@ void BlendTurnedApart(CGapiSurface& dst, CGapiSurface& source, const RECT& cr, C
 }
 
 // The part of an alpha blit's two rectangles that both share and that lies inside both surfaces, and
-// where it lands inside `clip`: false when nothing is drawn.
-bool PlaceAlphaBlit(const RECT& clip, int32_t x, int32_t y, const CGapiSurface& source, const RECT& cr,
+// where it lands on `dst`: false when nothing is drawn.
+bool PlaceAlphaBlit(const CGapiSurface& dst, int32_t x, int32_t y, const CGapiSurface& source, const RECT& cr,
                     const CGapiSurface& alphaSource, const RECT& ar, RECT& colour, RECT& mask, Placement& pl) {
   // As offsets from the rectangles' corners.
   auto span = [](int64_t len, int64_t s0, int64_t sLimit, int64_t a0, int64_t aLimit, int64_t& lo, int64_t& hi) {
@@ -388,7 +396,7 @@ bool PlaceAlphaBlit(const RECT& clip, int32_t x, int32_t y, const CGapiSurface& 
   colour = RECT{LONG(cr.left + x0), LONG(cr.top + y0), LONG(cr.left + x1), LONG(cr.top + y1)};
   mask = RECT{LONG(ar.left + x0), LONG(ar.top + y0), LONG(ar.left + x1), LONG(ar.top + y1)};
   const RECT local{0, 0, colour.right - colour.left, colour.bottom - colour.top};
-  return Place(int64_t(x) + x0, int64_t(y) + y0, local, clip, pl);
+  return Place(int64_t(x) + x0, int64_t(y) + y0, local, GapiAccess::ClipBounds(dst), pl);
 }
 
 // What an AlphaBltFast call lays over `dst`: its checked rectangles, where they land and the opacity.
@@ -397,7 +405,6 @@ bool PlaceAlphaBlit(const RECT& clip, int32_t x, int32_t y, const CGapiSurface& 
 struct FastAlphaPlan {
   RECT colour, mask;
   Placement pl;
-  Placement whole;   // where the picture lands on the whole surface, the clipper aside
   uint32_t opacity = 0;
   int32_t status = 0;
 };
@@ -411,11 +418,7 @@ bool PlanAlphaBltFast(const CGapiSurface& dst, int32_t x, int32_t y, const CGapi
   const RECT ar = alphaRect ? *alphaRect : gapi::Bounds(*alphaSource);
   if (Inverted(cr) || Inverted(ar)) return false;
   plan.status = 0;
-  if (!PlaceAlphaBlit(GapiAccess::ClipBounds(dst), x, y, *source, cr, *alphaSource, ar, plan.colour, plan.mask,
-                      plan.pl))
-    return false;
-  RECT colour, mask;   // the same as the plan's: the clip moves only where the picture lands
-  PlaceAlphaBlit(gapi::Bounds(dst), x, y, *source, cr, *alphaSource, ar, colour, mask, plan.whole);
+  if (!PlaceAlphaBlit(dst, x, y, *source, cr, *alphaSource, ar, plan.colour, plan.mask, plan.pl)) return false;
   plan.opacity = OpacityOf(flags, GDALPHABLTFAST_OPACITY, fx ? &fx->opacity : nullptr);
   return plan.opacity != 0;
 }
@@ -438,13 +441,9 @@ void gapi::FindLanding(DrawCall& c, int32_t tile) {
     const int64_t stride = w + 1;
     return counts[y1 * stride + x1] - counts[y0 * stride + x1] - counts[y1 * stride + x0] + counts[y0 * stride + x0];
   };
-  // Where a destination pixel samples the picture: the turn's matrix at the pixel's centre, in pixels. The
-  // blend steps along each row in fixed point; a pixel's margin on every side covers its rounding.
+  // The blend samples each pixel's centre, stepping along the row in fixed point; a pixel's margin on
+  // every side covers that rounding.
   const pixman_transform_t t = TurnTransform(w, h, w, h, NormalAngle(c.rotation));
-  auto at = [&](int row, int64_t lx, int64_t ly) {
-    return (double(t.matrix[row][0]) * (double(lx) + 0.5) + double(t.matrix[row][1]) * (double(ly) + 0.5) +
-            double(t.matrix[row][2])) / 65536.0;
-  };
   const RECT& b = c.bounds;
   const int32_t x0 = b.left / tile, x1 = (b.right - 1) / tile, y0 = b.top / tile, y1 = (b.bottom - 1) / tile;
   c.lands.assign(size_t(x1 - x0 + 1) * size_t(y1 - y0 + 1), 0);
@@ -452,20 +451,8 @@ void gapi::FindLanding(DrawCall& c, int32_t tile) {
   for (int32_t ty = y0; ty <= y1; ++ty)
     for (int32_t tx = x0; tx <= x1; ++tx, ++out) {
       const RECT r = Intersect(RECT{tx * tile, ty * tile, (tx + 1) * tile, (ty + 1) * tile}, b);
-      // The turn is affine: the part's samples lie between those of its corners.
-      double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
-      for (const int64_t lx : {int64_t(r.left) - c.x, int64_t(r.right) - 1 - c.x})
-        for (const int64_t ly : {int64_t(r.top) - c.y, int64_t(r.bottom) - 1 - c.y})
-          for (int k = 0; k < 2; ++k) {
-            const double v = at(k, lx, ly);
-            lo[k] = std::min(lo[k], v);
-            hi[k] = std::max(hi[k], v);
-          }
-      const int64_t sx0 = std::max<int64_t>(0, int64_t(std::floor(lo[0])) - 1);
-      const int64_t sy0 = std::max<int64_t>(0, int64_t(std::floor(lo[1])) - 1);
-      const int64_t sx1 = std::min<int64_t>(w, int64_t(std::floor(hi[0])) + 2);
-      const int64_t sy1 = std::min<int64_t>(h, int64_t(std::floor(hi[1])) + 2);
-      *out = sx0 < sx1 && sy0 < sy1 && countOver(sx0, sy0, sx1, sy1) != 0;
+      const RECT read = TurnedSourceSpan(t, RECT{r.left - c.x, r.top - c.y, r.right - c.x, r.bottom - c.y}, w, h, 1);
+      *out = !Empty(read) && countOver(read.left, read.top, read.right, read.bottom) != 0;
     }
 }
 
@@ -608,8 +595,10 @@ int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* sourc
   // The memo keeps the picture where it lands on the whole surface; a clipper (or the part of a retained
   // surface drawn again) narrows only what is drawn now. Every pixel the memo keeps is what the blend
   // makes of the pixel kept under it, so any part of it holds for any part drawn.
-  const Placement& pl = plan.whole;
   const Placement& drawn = plan.pl;
+  Placement pl;   // the clipped placement's picture corner, placed on the whole surface
+  Place(int64_t(drawn.dx) - drawn.sx, int64_t(drawn.dy) - drawn.sy,
+        RECT{0, 0, colour.right - colour.left, colour.bottom - colour.top}, gapi::Bounds(*this), pl);
   const uint32_t opacity = plan.opacity;
   // The premultiplied picture, already faded: laid over with no further opacity, as the rotated blend does.
   const uint32_t* pre = GapiAccess::AlphaComposedFaded(*source, colour, *alphaSource, mask, opacity);

@@ -174,7 +174,7 @@ int32_t CGapiSurface::Retained::Keep(DrawCall&& call) {
     // Drawing from itself reads what the kept calls make: carry them out first, then draw at once.
     CarryOut();
     running = true;
-    const int32_t r = Run(s, call, true);
+    const int32_t r = Run(s, call);
     running = false;
     lastHolds = false;
     if (r == 0) {
@@ -185,7 +185,7 @@ int32_t CGapiSurface::Retained::Keep(DrawCall&& call) {
   }
   // The call tried with nothing to draw into: its checks, and its answer.
   running = true;
-  const int32_t r = RunClipped(s, call, RECT{0, 0, 0, 0}, true);
+  const int32_t r = RunClipped(s, call, RECT{0, 0, 0, 0});
   running = false;
   if (r != 0) return r;
   if (call.source) {
@@ -210,7 +210,7 @@ void CGapiSurface::Retained::DrawIntoShadow(const DrawCall& call) {
   if (c.source == owner) c.runSource = shadow;
   if (c.alpha == owner) c.runAlpha = shadow;
   // The call draws nothing outside its reach, which its own clipper narrowed.
-  RunClipped(*shadow, c, c.bounds, false);
+  RunClipped(*shadow, c, c.bounds);
 }
 
 void CGapiSurface::Retained::GiveCopy(CGapiSurface& picture) {
@@ -252,7 +252,7 @@ void CGapiSurface::Retained::LetGo() {
 
 // --- carrying calls out ----------------------------------------------------------------------------
 
-int32_t CGapiSurface::Retained::Run(CGapiSurface& s, const DrawCall& c, bool whole) {
+int32_t CGapiSurface::Retained::Run(CGapiSurface& s, const DrawCall& c) {
   const RECT* a = c.hasRectA ? &c.rectA : nullptr;
   const RECT* b = c.hasRectB ? &c.rectB : nullptr;
   switch (c.kind) {
@@ -278,12 +278,12 @@ int32_t CGapiSurface::Retained::Run(CGapiSurface& s, const DrawCall& c, bool who
   return 0;
 }
 
-int32_t CGapiSurface::Retained::RunClipped(CGapiSurface& target, const DrawCall& c, const RECT& clip, bool whole) {
+int32_t CGapiSurface::Retained::RunClipped(CGapiSurface& target, const DrawCall& c, const RECT& clip) {
   const bool savedHas = target.hasClipper;
   const RECT savedClip = target.clipper;
   target.hasClipper = true;
   target.clipper = clip;
-  const int32_t r = Run(target, c, whole);
+  const int32_t r = Run(target, c);
   target.hasClipper = savedHas;
   target.clipper = savedClip;
   return r;
@@ -407,7 +407,7 @@ void CGapiSurface::Retained::CarryOut() {
   for (const DrawCall& c : calls) {
     for (const RECT& p : parts) {
       const RECT r = Intersect(c.bounds, p);
-      if (!Empty(r)) RunClipped(s, c, r, SameRect(r, c.bounds));
+      if (!Empty(r)) RunClipped(s, c, r);
     }
   }
 

@@ -120,10 +120,10 @@ struct CGapiSurface::Retained {
   void LetGo();
 
  private:
-  // Draws the call into `target` at once, clipped as `target` is clipped; `whole`: all of the call.
-  int32_t Run(CGapiSurface& target, const gapi::DrawCall& call, bool whole);
+  // Draws the call into `target` at once, clipped as `target` is clipped.
+  int32_t Run(CGapiSurface& target, const gapi::DrawCall& call);
   // The same, clipped to `clip` instead; the target's own clipper is put back afterwards.
-  int32_t RunClipped(CGapiSurface& target, const gapi::DrawCall& call, const RECT& clip, bool whole);
+  int32_t RunClipped(CGapiSurface& target, const gapi::DrawCall& call, const RECT& clip);
   void DrawIntoShadow(const gapi::DrawCall& call);
   void MarkDirty(const gapi::DrawCall& c, int32_t tilesX);
   void MarkChangedCalls(int32_t tilesX);

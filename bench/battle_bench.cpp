@@ -20,13 +20,15 @@ void BM_PlacementFrame(benchmark::State& state) {
     return;
   }
   game.state = game.resumeState = GS_PLACEMENT;
+  double redrawn = 0;   // the pixels drawn again, over all frames
   for (auto _ : state) {
     game.stylusEvent = 0;
     game.ingameNextStrip.frame = 1;
     game.Placement();
     EndBenchFrame();
+    redrawn += double(game.display.backBuffer->LastRedrawn());
   }
-  state.counters["redrawn_px"] = double(game.display.backBuffer->LastRedrawn());
+  state.counters["redrawn_px"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PlacementFrame)->Unit(benchmark::kMicrosecond);
 
@@ -36,8 +38,12 @@ void BM_BattleFrameWithExplosion(benchmark::State& state) {
     return;
   }
   SetUpBattleFrameWithExplosion();
-  for (auto _ : state) BattleFrameWithExplosion();
-  state.counters["redrawn_px"] = double(game.display.backBuffer->LastRedrawn());
+  double redrawn = 0;
+  for (auto _ : state) {
+    BattleFrameWithExplosion();
+    redrawn += double(game.display.backBuffer->LastRedrawn());
+  }
+  state.counters["redrawn_px"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BattleFrameWithExplosion)->Unit(benchmark::kMicrosecond);
 
@@ -107,13 +113,15 @@ void BattleFrameOnBigPlayground(benchmark::State& state, bool everyCellShot) {
   game.opponentTarget = 16 * 32 + 17;
   game.aimVisible = 1;
   game.text = WTEXT("CHOOSE YOUR TARGET");
+  double redrawn = 0;
   for (auto _ : state) {
     game.explosionStrip.frame = 4;   // the explosion is running
     game.stylusEvent = 0;
     game.Battle();
     EndBenchFrame();
+    redrawn += double(game.display.backBuffer->LastRedrawn());
   }
-  state.counters["redrawn_px"] = double(game.display.backBuffer->LastRedrawn());
+  state.counters["redrawn_px"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
 }
 
 void BM_BattleFrame32AllShot(benchmark::State& state) { BattleFrameOnBigPlayground(state, true); }

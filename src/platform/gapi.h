@@ -183,6 +183,8 @@ class CGapiSurface {
   void Flush() const;
   // The pixels the last carrying out of a retained surface's calls drew again (tests and benchmarks).
   uint64_t LastRedrawn() const;
+  // And those it copied from tiles it had drawn in an earlier carrying out with the very same calls.
+  uint64_t LastReused() const;
 
   // Direct pixel access for the display, the hosts and tests. Stride is in pixels.
   // Writing through the pointer is allowed until the next drawing call; ask again afterwards.

@@ -287,6 +287,94 @@ TEST(RetainedDrawing, ATurningPictureDrawsAgainOnlyTheTilesItLandsOn) {
   EXPECT_LT(redrawn / (kFrames - 1), uint64_t(kSide * kSide) / 2) << redrawn / (kFrames - 1);
 }
 
+TEST(RetainedDrawing, ATurnComingRoundAgainIsCopiedFromTheTilesItDrewTheFirstTime) {
+  // The sweep of a radar turning round and round under a layer of dots: from its second round on, every
+  // tile it changes is one it drew before with the very same calls. A new wedge, or new dots, is drawn
+  // anew, never taken for the tiles kept of the old one.
+  Pictures p;
+  CGapiSurface wedge(&p.draw), dots(&p.draw);
+  constexpr int32_t kSide = 64;
+  auto paintWedge = [&](uint32_t seed) {
+    Paint(wedge, kSide, 2 * kSide, seed);
+    uint32_t* w = wedge.Pixels();
+    for (int32_t y = 0; y < kSide; ++y)
+      for (int32_t x = 0; x < kSide; ++x) w[(kSide + y) * kSide + x] = (x > kSide / 2 && y < 6) ? 0xc0c0c0u : 0;
+  };
+  paintWedge(21);
+  auto paintDots = [&](uint32_t seed) {
+    Paint(dots, kW, 2 * kH, seed);
+    uint32_t* d = dots.Pixels();
+    for (uint32_t y = 0; y < kH; ++y)
+      for (uint32_t x = 0; x < kW; ++x) d[(kH + y) * kW + x] = (x % 7 < 3 && y % 7 < 3) ? 0xa0a0a0u : 0;
+  };
+  paintDots(22);
+  const RECT colour{0, 0, kSide, kSide}, alpha{0, kSide, kSide, 2 * kSide};
+  const RECT dotColour{0, 0, LONG(kW), LONG(kH)}, dotAlpha{0, LONG(kH), LONG(kW), LONG(2 * kH)};
+  Twins twins(&p.draw);
+  CGapiBlendMemo memos[2];
+  constexpr int kRound = 40;   // nine degrees a frame
+  uint64_t redrawn[6] = {}, reused[6] = {};
+  for (int frame = 0; frame < 6 * kRound; ++frame) {
+    const int round = frame / kRound;
+    if (frame == 2 * kRound) paintWedge(23);   // the same shape in other colours
+    if (frame == 3 * kRound + kRound / 2) paintDots(24);
+    for (CGapiSurface* dst : {&twins.retained, &twins.plain}) {
+      GDALPHABLTFASTFX fade = {};
+      fade.opacity = 128;
+      ASSERT_EQ(dst->BltFast(0, 0, &p.background, nullptr, 0, nullptr), 0);
+      ASSERT_EQ(dst->AlphaBltRotated(18, 4, &wedge, &colour, &wedge, &alpha, (frame % kRound) * 900,
+                                     GDALPHABLTFAST_OPACITY, &fade),
+                0);
+      ASSERT_EQ(dst->AlphaBltFastKept(0, 0, &dots, &dotColour, &dots, &dotAlpha, 0, nullptr, &memos[dst == &twins.plain]),
+                0);
+    }
+    twins.retained.Flush();
+    if (frame % kRound > 0) {
+      redrawn[round] += twins.retained.LastRedrawn();
+      reused[round] += twins.retained.LastReused();
+    }
+    ASSERT_EQ(FirstDifference(twins.retained, twins.plain), "") << "frame " << frame;
+  }
+  EXPECT_GT(redrawn[0], 0u) << "the first round is new";
+  EXPECT_EQ(redrawn[1], 0u) << "the second round draws nothing again";
+  EXPECT_GT(reused[1], 0u);
+  // A new wedge draws again what it lands on (the tiles it has just left show only the dots, as before).
+  EXPECT_GT(redrawn[2], redrawn[0] * 9 / 10) << "a new wedge";
+  EXPECT_GT(redrawn[3], 0u) << "new dots halfway";
+  EXPECT_GT(redrawn[4], 0u) << "the first half with the new dots is new";
+  EXPECT_EQ(redrawn[5], 0u) << "and the round after is copied again";
+}
+
+struct TextLine {
+  const char* name;
+  uint32_t flags;
+  int32_t x;   // the pen's start: the text's left edge, or its middle when centred
+};
+
+class RetainedScrollingText : public ::testing::TestWithParam<TextLine> {};
+
+TEST_P(RetainedScrollingText, DrawsAgainOnlyTheTilesItsGlyphsCross) {
+  // "ABCAB" is 3 + 4 + 5 + 3 + 4 = 19 pixels wide, 9 high, at y 20: tile rows 1 (16..31) only.
+  Pictures p;
+  Twins twins(&p.draw);
+  const TextLine& line = GetParam();
+  for (int32_t step : {0, 1}) {
+    for (CGapiSurface* dst : {&twins.retained, &twins.plain}) {
+      ASSERT_EQ(dst->BltFast(0, 0, &p.background, nullptr, 0, nullptr), 0);
+      ASSERT_EQ(dst->DrawTextW(line.x - 3 * step, 20, W(U16("ABCAB")), &p.font, line.flags, nullptr, 0, nullptr), 0);
+    }
+    twins.retained.Flush();
+    ASSERT_EQ(FirstDifference(twins.retained, twins.plain), "") << "step " << step;
+  }
+  // The text's left edge moved from 50 to 47: it spans 47 .. 69 over both frames, tile columns 2 to 4.
+  EXPECT_EQ(twins.retained.LastRedrawn(), 3u * 16u * 16u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Alignments, RetainedScrollingText,
+                         ::testing::Values(TextLine{"LeftAligned", GDDRAWTEXT_LEFT_ALIGNED, 50},
+                                           TextLine{"Centred", GDDRAWTEXT_CENTER, 50 + 19 / 2}),
+                         [](const ::testing::TestParamInfo<TextLine>& info) { return std::string(info.param.name); });
+
 TEST(RetainedDrawing, FramesDrawnOverWhatLayThereBuildUpAsTheyWouldAtOnce) {
   // Without the background, a keyed picture and a translucent shade, or the shade alone: each frame
   // darkens what the last one left, though it makes the same calls.

@@ -55,10 +55,15 @@ void Reach(const CGapiSurface& s, DrawCall& c) {
       c.bounds = Intersect(c.hasRectA ? c.rectA : gapi::Bounds(s), clip);
       if (OpacityOf(c.flags, GDFILLRECT_OPACITY, c.hasFx ? &c.fillFx.opacity : nullptr) == 255) c.cover = c.bounds;
       return;
-    case DrawKind::kDrawText:
-      // Glyph rows start at y; a line is at most the font image's height.
-      c.bounds = Intersect(Box(clip.left, c.y, clip.right, int64_t(c.y) + c.source->GetHeight()), clip);
+    case DrawKind::kDrawText: {
+      // Glyph rows start at y; a line is at most the font image's height. The glyphs stand side by side
+      // from the pen's start (the line's middle, centred), each as wide as its advance at most.
+      uint32_t w = 0;
+      if (c.hasText) static_cast<CGapiBitmapFont*>(c.source)->GetStringWidth(c.text.c_str(), &w);
+      const int64_t start = c.flags == GDDRAWTEXT_CENTER ? int64_t(c.x) - int64_t(w / 2) : int64_t(c.x);
+      c.bounds = Intersect(Box(start, c.y, start + w, int64_t(c.y) + c.source->GetHeight()), clip);
       return;
+    }
   }
 }
 
@@ -309,10 +314,16 @@ void CGapiSurface::Retained::MarkDirty(const DrawCall& c, int32_t tilesX) {
 // makes, in the order both make them (the longest run of calls both lists share, in order, stays).
 void CGapiSurface::Retained::MarkChangedCalls(int32_t tilesX) {
   const size_t n = calls.size(), m = last.size();
+  auto same = [](DrawCall& now, const DrawCall& before) {
+    if (!gapi::SameCall(now, before)) return false;
+    now.digest = before.digest;
+    now.digested = before.digested;
+    return true;
+  };
   size_t head = 0;
-  while (head < n && head < m && gapi::SameCall(calls[head], last[head])) ++head;
+  while (head < n && head < m && same(calls[head], last[head])) ++head;
   size_t tail = 0;
-  while (tail < n - head && tail < m - head && gapi::SameCall(calls[n - 1 - tail], last[m - 1 - tail])) ++tail;
+  while (tail < n - head && tail < m - head && same(calls[n - 1 - tail], last[m - 1 - tail])) ++tail;
   const size_t a = n - head - tail, b = m - head - tail;
   if (a == 0 || b == 0 || a * b > 65536) {
     for (size_t i = head; i < n - tail; ++i) MarkDirty(calls[i], tilesX);
@@ -328,7 +339,7 @@ void CGapiSurface::Retained::MarkChangedCalls(int32_t tilesX) {
                                                                  : std::max(at(i + 1, j), at(i, j + 1));
   size_t i = 0, j = 0;
   while (i < a && j < b) {
-    if (gapi::SameCall(calls[head + i], last[head + j])) {
+    if (same(calls[head + i], last[head + j])) {
       ++i;
       ++j;
     } else if (at(i + 1, j) >= at(i, j + 1)) {
@@ -341,11 +352,17 @@ void CGapiSurface::Retained::MarkChangedCalls(int32_t tilesX) {
   for (; j < b; ++j) MarkDirty(last[head + j], tilesX);
 }
 
-// A tile whose first call does not draw all of it opaquely shows what lay under: it is drawn again.
-void CGapiSurface::Retained::MarkUncoveredTiles(int32_t tilesX, int32_t tilesY) {
+namespace {
+
+enum TileCover : uint8_t { kNoCall, kCovered, kUncovered };
+
+}   // namespace
+
+// Whether each tile's first call draws all of it opaquely (what lay under it does not show).
+void CGapiSurface::Retained::FindCoveredTiles(int32_t tilesX, int32_t tilesY) {
   const RECT whole = gapi::Bounds(*owner);
-  seen.assign(size_t(tilesX) * size_t(tilesY), 0);
-  size_t left = seen.size();
+  covered.assign(size_t(tilesX) * size_t(tilesY), kNoCall);
+  size_t left = covered.size();
   for (const DrawCall& c : calls) {
     if (left == 0) break;
     const RECT& r = c.bounds;
@@ -353,13 +370,93 @@ void CGapiSurface::Retained::MarkUncoveredTiles(int32_t tilesX, int32_t tilesY) 
     for (int32_t ty = y0; ty <= y1; ++ty)
       for (int32_t tx = x0; tx <= x1; ++tx) {
         const size_t k = size_t(ty) * size_t(tilesX) + size_t(tx);
-        if (seen[k]) continue;
-        seen[k] = 1;
+        if (covered[k] != kNoCall) continue;
         --left;
         const RECT tile = Intersect(RECT{tx * kTile, ty * kTile, (tx + 1) * kTile, (ty + 1) * kTile}, whole);
-        if (!Inside(tile, c.cover)) dirty[k] = 1;
+        covered[k] = Inside(tile, c.cover) ? kCovered : kUncovered;
       }
   }
+}
+
+// A tile whose first call does not draw all of it opaquely shows what lay under: it is drawn again.
+void CGapiSurface::Retained::MarkUncoveredTiles() {
+  for (size_t k = 0; k < covered.size(); ++k)
+    if (covered[k] == kUncovered) dirty[k] = 1;
+}
+
+// Each covered tile about to be drawn again gets the digest of the calls over it, in their order; one
+// that was kept for the same digest is copied instead, and the others are kept once drawn.
+void CGapiSurface::Retained::CopyKeptTiles(int32_t tilesX, int32_t tilesY) {
+  CGapiSurface& s = *owner;
+  const size_t count = size_t(tilesX) * size_t(tilesY);
+  reused = 0;
+  keep.assign(count, 0);
+  digests.resize(count);
+  gapi::Digest size;
+  gapi::Fold(size, gapi::Digest{s.width, s.height});
+  bool any = false;
+  for (size_t k = 0; k < count; ++k) {
+    if (!dirty[k] || covered[k] != kCovered) continue;
+    keep[k] = 1;
+    digests[k] = size;
+    gapi::Fold(digests[k], gapi::Digest{k, k});
+    any = true;
+  }
+  if (!any) return;
+  for (DrawCall& c : calls) {
+    const RECT& r = c.bounds;
+    const int32_t x0 = r.left / kTile, x1 = (r.right - 1) / kTile, y0 = r.top / kTile, y1 = (r.bottom - 1) / kTile;
+    const size_t across = size_t(x1 - x0 + 1);
+    // Tiles are kept where they are dear to draw again: where a picture is turned or a kept blend
+    // lands (plain copies and text cost about what copying the kept tile would).
+    const bool costly = c.kind == DrawKind::kAlphaBltRotated || c.kind == DrawKind::kAlphaBltFastKept;
+    for (int32_t ty = y0; ty <= y1; ++ty)
+      for (int32_t tx = x0; tx <= x1; ++tx) {
+        const size_t k = size_t(ty) * size_t(tilesX) + size_t(tx);
+        if (!keep[k]) continue;
+        if (!c.lands.empty() && !c.lands[size_t(ty - y0) * across + size_t(tx - x0)]) continue;
+        if (!c.digested) {
+          c.digest = gapi::DigestOf(c);
+          c.digested = true;
+        }
+        gapi::Fold(digests[k], c.digest);
+        if (costly) keep[k] = 2;
+      }
+  }
+  for (int32_t ty = 0; ty < tilesY; ++ty)
+    for (int32_t tx = 0; tx < tilesX; ++tx) {
+      const size_t k = size_t(ty) * size_t(tilesX) + size_t(tx);
+      if (keep[k] != 2) {
+        keep[k] = 0;
+        continue;
+      }
+      const uint32_t* kept = tiles.Find(digests[k]);
+      if (!kept) continue;
+      const int32_t w = std::min<int32_t>(kTile, int32_t(s.width) - tx * kTile);
+      const int32_t h = std::min<int32_t>(kTile, int32_t(s.height) - ty * kTile);
+      uint32_t* to = s.pixels.data() + size_t(ty * kTile) * s.width + size_t(tx * kTile);
+      if (w == kTile) {
+        for (int32_t y = 0; y < h; ++y) std::memcpy(to + size_t(y) * s.width, kept + size_t(y) * kTile, kTile * 4);
+      } else {
+        for (int32_t y = 0; y < h; ++y) std::memcpy(to + size_t(y) * s.width, kept + size_t(y) * kTile, size_t(w) * 4);
+      }
+      reused += uint64_t(w) * uint64_t(h);
+      keep[k] = 0;
+      dirty[k] = 0;
+    }
+}
+
+void CGapiSurface::Retained::KeepDrawnTiles(int32_t tilesX, int32_t tilesY) {
+  CGapiSurface& s = *owner;
+  for (int32_t ty = 0; ty < tilesY; ++ty)
+    for (int32_t tx = 0; tx < tilesX; ++tx) {
+      const size_t k = size_t(ty) * size_t(tilesX) + size_t(tx);
+      if (!keep[k]) continue;
+      const int32_t w = std::min<int32_t>(kTile, int32_t(s.width) - tx * kTile);
+      const int32_t h = std::min<int32_t>(kTile, int32_t(s.height) - ty * kTile);
+      tiles.Keep(digests[k], s.pixels.data() + size_t(ty * kTile) * s.width + size_t(tx * kTile), s.width, w, h);
+    }
+  tiles.NextRound();
 }
 
 // The dirty tiles as rectangles: each row's runs, joined with the same run ending on the row above.
@@ -396,10 +493,12 @@ void CGapiSurface::Retained::CarryOut() {
   const bool known = lastHolds && lastWidth == s.width && lastHeight == s.height;
   dirty.assign(size_t(tilesX) * size_t(tilesY), known ? 0 : 1);
   for (DrawCall& c : calls) gapi::FindLanding(c, kTile);
+  FindCoveredTiles(tilesX, tilesY);
   if (known) {
     MarkChangedCalls(tilesX);
-    MarkUncoveredTiles(tilesX, tilesY);
+    MarkUncoveredTiles();
   }
+  CopyKeptTiles(tilesX, tilesY);
   CollectParts(tilesX, tilesY);
 
   redrawn = 0;
@@ -410,6 +509,8 @@ void CGapiSurface::Retained::CarryOut() {
       if (!Empty(r)) RunClipped(s, c, r);
     }
   }
+  KeepDrawnTiles(tilesX, tilesY);
+  if (reused > 0) s.Touch();
 
   LetGo();
   last.swap(calls);
@@ -444,6 +545,8 @@ void CGapiSurface::SetRetainedShadow(CGapiSurface* shadow) {
 }
 
 uint64_t CGapiSurface::LastRedrawn() const { return retained ? retained->redrawn : 0; }
+
+uint64_t CGapiSurface::LastReused() const { return retained ? retained->reused : 0; }
 
 void CGapiSurface::Flush() const {
   if (retained) retained->CarryOut();

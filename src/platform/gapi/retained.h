@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 #include "platform/gapi.h"
+#include "platform/gapi/tile_memo.h"
 
 namespace gapi {
 
@@ -55,6 +56,10 @@ struct DrawCall {
   // draws nothing (0); empty when every tile of `bounds` counts.
   std::vector<uint8_t> lands;
 
+  // The call's digest, once a tile needed it (calls the same as the last list's take theirs).
+  Digest digest;
+  bool digested = false;
+
   // What the call draws from when carried out: the pictures themselves, or copies of them made when
   // they changed before the call was carried out.
   CGapiSurface* runSource = nullptr;
@@ -96,14 +101,19 @@ struct CGapiSurface::Retained {
   CGapiSurface* shadow = nullptr;      // tests: every call is also drawn at once into this surface
   std::vector<gapi::DrawCall> calls;   // kept since they were last carried out
   std::vector<gapi::DrawCall> last;    // the calls carried out last (what they drew from is let go)
+  gapi::TileMemo tiles{kTile};         // tiles drawn before, by the calls that drew them
   bool lastHolds = false;              // the pixels are what `last` drew over what lay there before
   uint32_t lastWidth = 0, lastHeight = 0;
   uint64_t redrawn = 0;                                // the pixels the last carrying out drew again
+  uint64_t reused = 0;                                 // and those it copied from tiles kept earlier
   bool running = false;                                // the calls are being carried out (or tried): draw at once
   std::vector<std::unique_ptr<CGapiSurface>> copies;   // pictures that changed while calls drew from them
 
   // Scratch, kept to spare allocations.
-  std::vector<uint8_t> dirty, seen;
+  std::vector<uint8_t> dirty;
+  std::vector<uint8_t> covered;          // per tile: kNoCall, kCovered or kUncovered
+  std::vector<uint8_t> keep;             // tiles drawn again to be kept in `tiles` afterwards
+  std::vector<gapi::Digest> digests;     // of the calls over each tile drawn again
   std::vector<RECT> parts;
   std::vector<uint16_t> common;
 
@@ -127,6 +137,9 @@ struct CGapiSurface::Retained {
   void DrawIntoShadow(const gapi::DrawCall& call);
   void MarkDirty(const gapi::DrawCall& c, int32_t tilesX);
   void MarkChangedCalls(int32_t tilesX);
-  void MarkUncoveredTiles(int32_t tilesX, int32_t tilesY);
+  void FindCoveredTiles(int32_t tilesX, int32_t tilesY);
+  void MarkUncoveredTiles();
+  void CopyKeptTiles(int32_t tilesX, int32_t tilesY);
+  void KeepDrawnTiles(int32_t tilesX, int32_t tilesY);
   void CollectParts(int32_t tilesX, int32_t tilesY);
 };

@@ -20,15 +20,17 @@ void BM_PlacementFrame(benchmark::State& state) {
     return;
   }
   game.state = game.resumeState = GS_PLACEMENT;
-  double redrawn = 0;   // the pixels drawn again, over all frames
+  double redrawn = 0, reused = 0;   // the pixels drawn again, and those copied from kept tiles, over all frames
   for (auto _ : state) {
     game.stylusEvent = 0;
     game.ingameNextStrip.frame = 1;
     game.Placement();
     EndBenchFrame();
     redrawn += double(game.display.backBuffer->LastRedrawn());
+    reused += double(game.display.backBuffer->LastReused());
   }
   state.counters["redrawn_px"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
+  state.counters["reused_px"] = benchmark::Counter(reused, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PlacementFrame)->Unit(benchmark::kMicrosecond);
 
@@ -38,12 +40,14 @@ void BM_BattleFrameWithExplosion(benchmark::State& state) {
     return;
   }
   SetUpBattleFrameWithExplosion();
-  double redrawn = 0;
+  double redrawn = 0, reused = 0;
   for (auto _ : state) {
     BattleFrameWithExplosion();
     redrawn += double(game.display.backBuffer->LastRedrawn());
+    reused += double(game.display.backBuffer->LastReused());
   }
   state.counters["redrawn_px"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
+  state.counters["reused_px"] = benchmark::Counter(reused, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BattleFrameWithExplosion)->Unit(benchmark::kMicrosecond);
 
@@ -113,15 +117,17 @@ void BattleFrameOnBigPlayground(benchmark::State& state, bool everyCellShot) {
   game.opponentTarget = 16 * 32 + 17;
   game.aimVisible = 1;
   game.text = WTEXT("CHOOSE YOUR TARGET");
-  double redrawn = 0;
+  double redrawn = 0, reused = 0;
   for (auto _ : state) {
     game.explosionStrip.frame = 4;   // the explosion is running
     game.stylusEvent = 0;
     game.Battle();
     EndBenchFrame();
     redrawn += double(game.display.backBuffer->LastRedrawn());
+    reused += double(game.display.backBuffer->LastReused());
   }
   state.counters["redrawn_px"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
+  state.counters["reused_px"] = benchmark::Counter(reused, benchmark::Counter::kAvgIterations);
 }
 
 void BM_BattleFrame32AllShot(benchmark::State& state) { BattleFrameOnBigPlayground(state, true); }

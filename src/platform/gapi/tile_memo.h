@@ -37,7 +37,7 @@ class TileMemo {
   // At most kSets x kWays tiles (8 MiB of 16 x 16 tiles), each kept in the set its digest picks: a new
   // tile takes a place of its set that was never used or is the longest unused of it. Places are made
   // as they are first taken, so the memo holds only as many tiles as were drawn.
-  static constexpr size_t kSets = 1024, kWays = 8;
+  static constexpr size_t kSets = 512, kWays = 16;
 
   explicit TileMemo(int32_t side) : side(side) {}
 

@@ -288,9 +288,9 @@ TEST(RetainedDrawing, ATurningPictureDrawsAgainOnlyTheTilesItLandsOn) {
 }
 
 TEST(RetainedDrawing, ATurnComingRoundAgainIsCopiedFromTheTilesItDrewTheFirstTime) {
-  // The sweep of a radar turning round and round under a layer of dots: from its second round on, every
-  // tile it changes is one it drew before with the very same calls. A new wedge, or new dots, is drawn
-  // anew, never taken for the tiles kept of the old one.
+  // The sweep of a radar turning round and round under a layer of dots: a tile drawn a second time with
+  // the very same calls is kept, so from the third round on every tile the sweep changes is a copy. A
+  // new wedge, or new dots, is drawn anew, never taken for the tiles kept of the old one.
   Pictures p;
   CGapiSurface wedge(&p.draw), dots(&p.draw);
   constexpr int32_t kSide = 64;
@@ -313,11 +313,11 @@ TEST(RetainedDrawing, ATurnComingRoundAgainIsCopiedFromTheTilesItDrewTheFirstTim
   Twins twins(&p.draw);
   CGapiBlendMemo memos[2];
   constexpr int kRound = 40;   // nine degrees a frame
-  uint64_t redrawn[6] = {}, reused[6] = {};
-  for (int frame = 0; frame < 6 * kRound; ++frame) {
+  uint64_t redrawn[7] = {}, reused[7] = {};
+  for (int frame = 0; frame < 7 * kRound; ++frame) {
     const int round = frame / kRound;
-    if (frame == 2 * kRound) paintWedge(23);   // the same shape in other colours
-    if (frame == 3 * kRound + kRound / 2) paintDots(24);
+    if (frame == 3 * kRound) paintWedge(23);   // the same shape in other colours
+    if (frame == 6 * kRound + kRound / 2) paintDots(24);
     for (CGapiSurface* dst : {&twins.retained, &twins.plain}) {
       GDALPHABLTFASTFX fade = {};
       fade.opacity = 128;
@@ -336,13 +336,13 @@ TEST(RetainedDrawing, ATurnComingRoundAgainIsCopiedFromTheTilesItDrewTheFirstTim
     ASSERT_EQ(FirstDifference(twins.retained, twins.plain), "") << "frame " << frame;
   }
   EXPECT_GT(redrawn[0], 0u) << "the first round is new";
-  EXPECT_EQ(redrawn[1], 0u) << "the second round draws nothing again";
-  EXPECT_GT(reused[1], 0u);
+  EXPECT_GT(redrawn[1], redrawn[0] / 2) << "the second round draws the sweep's tiles again, and keeps them";
+  EXPECT_EQ(redrawn[2], 0u) << "the third round draws nothing again";
+  EXPECT_GT(reused[2], 0u) << "it copies what the second round drew";
   // A new wedge draws again what it lands on (the tiles it has just left show only the dots, as before).
-  EXPECT_GT(redrawn[2], redrawn[0] * 9 / 10) << "a new wedge";
-  EXPECT_GT(redrawn[3], 0u) << "new dots halfway";
-  EXPECT_GT(redrawn[4], 0u) << "the first half with the new dots is new";
-  EXPECT_EQ(redrawn[5], 0u) << "and the round after is copied again";
+  EXPECT_GT(redrawn[3], redrawn[0] / 2) << "a new wedge";
+  EXPECT_EQ(redrawn[5], 0u) << "copied again two rounds later";
+  EXPECT_GT(redrawn[6], 0u) << "new dots halfway";
 }
 
 struct TextLine {

@@ -384,52 +384,65 @@ void CGapiSurface::Retained::MarkUncoveredTiles() {
     if (covered[k] == kUncovered) dirty[k] = 1;
 }
 
-// Each covered tile about to be drawn again gets the digest of the calls over it, in their order; one
-// that was kept for the same digest is copied instead, and the others are kept once drawn.
+// Tiles are kept where they are dear to draw again: where a picture is turned or a kept blend lands
+// (plain copies and text cost about what copying a kept tile would).
+bool CGapiSurface::Retained::Dear(const DrawCall& c) {
+  return c.kind == DrawKind::kAlphaBltRotated || c.kind == DrawKind::kAlphaBltFastKept;
+}
+
+// Calls `visit(k)` for each tile index k the call may draw on (the tiles of its bounds it lands on).
+template <typename Visit>
+void CGapiSurface::Retained::ForEachTile(const DrawCall& c, int32_t tilesX, Visit&& visit) {
+  const RECT& r = c.bounds;
+  if (Empty(r)) return;
+  const int32_t x0 = r.left / kTile, x1 = (r.right - 1) / kTile, y0 = r.top / kTile, y1 = (r.bottom - 1) / kTile;
+  const size_t across = size_t(x1 - x0 + 1);
+  for (int32_t ty = y0; ty <= y1; ++ty)
+    for (int32_t tx = x0; tx <= x1; ++tx)
+      if (c.lands.empty() || c.lands[size_t(ty - y0) * across + size_t(tx - x0)])
+        visit(size_t(ty) * size_t(tilesX) + size_t(tx));
+}
+
+// Each covered tile about to be drawn again where a dear call lands gets the digest of the calls over
+// it, in their order; one that was kept for the same digest is copied instead, and the others are
+// offered to the memo once drawn.
 void CGapiSurface::Retained::CopyKeptTiles(int32_t tilesX, int32_t tilesY) {
   CGapiSurface& s = *owner;
   const size_t count = size_t(tilesX) * size_t(tilesY);
   reused = 0;
+  keeping = false;
   keep.assign(count, 0);
+  bool any = false;
+  for (const DrawCall& c : calls)
+    if (Dear(c))
+      ForEachTile(c, tilesX, [&](size_t k) {
+        if (!dirty[k] || covered[k] != kCovered || keep[k]) return;
+        keep[k] = 1;
+        any = true;
+      });
+  if (!any) return;
+  keeping = true;
   digests.resize(count);
   gapi::Digest size;
   gapi::Fold(size, gapi::Digest{s.width, s.height});
-  bool any = false;
   for (size_t k = 0; k < count; ++k) {
-    if (!dirty[k] || covered[k] != kCovered) continue;
-    keep[k] = 1;
+    if (!keep[k]) continue;
     digests[k] = size;
     gapi::Fold(digests[k], gapi::Digest{k, k});
-    any = true;
   }
-  if (!any) return;
-  for (DrawCall& c : calls) {
-    const RECT& r = c.bounds;
-    const int32_t x0 = r.left / kTile, x1 = (r.right - 1) / kTile, y0 = r.top / kTile, y1 = (r.bottom - 1) / kTile;
-    const size_t across = size_t(x1 - x0 + 1);
-    // Tiles are kept where they are dear to draw again: where a picture is turned or a kept blend
-    // lands (plain copies and text cost about what copying the kept tile would).
-    const bool costly = c.kind == DrawKind::kAlphaBltRotated || c.kind == DrawKind::kAlphaBltFastKept;
-    for (int32_t ty = y0; ty <= y1; ++ty)
-      for (int32_t tx = x0; tx <= x1; ++tx) {
-        const size_t k = size_t(ty) * size_t(tilesX) + size_t(tx);
-        if (!keep[k]) continue;
-        if (!c.lands.empty() && !c.lands[size_t(ty - y0) * across + size_t(tx - x0)]) continue;
-        if (!c.digested) {
-          c.digest = gapi::DigestOf(c);
-          c.digested = true;
-        }
-        gapi::Fold(digests[k], c.digest);
-        if (costly) keep[k] = 2;
+  for (DrawCall& c : calls)
+    ForEachTile(c, tilesX, [&](size_t k) {
+      if (!keep[k]) return;
+      if (!c.digested) {
+        c.digest = gapi::DigestOf(c);
+        c.digested = true;
       }
-  }
+      gapi::Fold(digests[k], c.digest);
+    });
   for (int32_t ty = 0; ty < tilesY; ++ty)
     for (int32_t tx = 0; tx < tilesX; ++tx) {
       const size_t k = size_t(ty) * size_t(tilesX) + size_t(tx);
-      if (keep[k] != 2) {
-        keep[k] = 0;
-        continue;
-      }
+      if (!keep[k]) continue;
       const uint32_t* kept = tiles.Find(digests[k]);
       if (!kept) continue;
       const int32_t w = std::min<int32_t>(kTile, int32_t(s.width) - tx * kTile);
@@ -448,6 +461,7 @@ void CGapiSurface::Retained::CopyKeptTiles(int32_t tilesX, int32_t tilesY) {
 
 void CGapiSurface::Retained::KeepDrawnTiles(int32_t tilesX, int32_t tilesY) {
   CGapiSurface& s = *owner;
+  if (!keeping) return;
   for (int32_t ty = 0; ty < tilesY; ++ty)
     for (int32_t tx = 0; tx < tilesX; ++tx) {
       const size_t k = size_t(ty) * size_t(tilesX) + size_t(tx);
@@ -456,7 +470,6 @@ void CGapiSurface::Retained::KeepDrawnTiles(int32_t tilesX, int32_t tilesY) {
       const int32_t h = std::min<int32_t>(kTile, int32_t(s.height) - ty * kTile);
       tiles.Keep(digests[k], s.pixels.data() + size_t(ty * kTile) * s.width + size_t(tx * kTile), s.width, w, h);
     }
-  tiles.NextRound();
 }
 
 // The dirty tiles as rectangles: each row's runs, joined with the same run ending on the row above.
@@ -510,6 +523,7 @@ void CGapiSurface::Retained::CarryOut() {
     }
   }
   KeepDrawnTiles(tilesX, tilesY);
+  tiles.NextRound();
   if (reused > 0) s.Touch();
 
   LetGo();

@@ -112,7 +112,8 @@ struct CGapiSurface::Retained {
   // Scratch, kept to spare allocations.
   std::vector<uint8_t> dirty;
   std::vector<uint8_t> covered;          // per tile: kNoCall, kCovered or kUncovered
-  std::vector<uint8_t> keep;             // tiles drawn again to be kept in `tiles` afterwards
+  std::vector<uint8_t> keep;             // tiles drawn again to be offered to `tiles` afterwards
+  bool keeping = false;                  // any are
   std::vector<gapi::Digest> digests;     // of the calls over each tile drawn again
   std::vector<RECT> parts;
   std::vector<uint16_t> common;
@@ -139,6 +140,9 @@ struct CGapiSurface::Retained {
   void MarkChangedCalls(int32_t tilesX);
   void FindCoveredTiles(int32_t tilesX, int32_t tilesY);
   void MarkUncoveredTiles();
+  static bool Dear(const gapi::DrawCall& c);
+  template <typename Visit>
+  static void ForEachTile(const gapi::DrawCall& c, int32_t tilesX, Visit&& visit);
   void CopyKeptTiles(int32_t tilesX, int32_t tilesY);
   void KeepDrawnTiles(int32_t tilesX, int32_t tilesY);
   void CollectParts(int32_t tilesX, int32_t tilesY);

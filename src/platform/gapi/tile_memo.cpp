@@ -98,7 +98,19 @@ void TileMemo::Keep(const Digest& digest, const uint32_t* rows, size_t stride, i
     digests.resize(kSets * kWays);
     used.resize(kSets * kWays);
     pixels.resize(kSets * kWays);
+    ghosts.resize(kSets * kGhosts);
+    nextGhost.resize(kSets);
   }
+  const size_t setIndex = size_t(digest.b % kSets);
+  Digest* noted = &ghosts[setIndex * kGhosts];
+  Digest* seen = std::find(noted, noted + kGhosts, digest);
+  if (seen == noted + kGhosts) {
+    uint8_t& next = nextGhost[setIndex];
+    noted[next] = digest;
+    next = uint8_t((next + 1) % kGhosts);
+    return;
+  }
+  *seen = Digest{};
   const size_t set = SetOf(digest);
   size_t into = set;
   for (size_t k = set; k < set + kWays; ++k) {

@@ -36,15 +36,18 @@ class TileMemo {
  public:
   // At most kSets x kWays tiles (8 MiB of 16 x 16 tiles), each kept in the set its digest picks: a new
   // tile takes a place of its set that was never used or is the longest unused of it. Places are made
-  // as they are first taken, so the memo holds only as many tiles as were drawn.
-  static constexpr size_t kSets = 512, kWays = 16;
+  // as they are first taken. A tile is kept only when it is drawn a second time: the first time only
+  // its digest is noted (among the set's kGhosts last noted), so a picture that never comes back (a
+  // fade, a counter) costs neither pixels nor copies.
+  static constexpr size_t kSets = 512, kWays = 16, kGhosts = 16;
 
   explicit TileMemo(int32_t side) : side(side) {}
 
   // The pixels kept for `digest`, side x side row after row (a tile at the surface's edge uses the
   // first of each); null when none are kept. Counts as a use of them.
   const uint32_t* Find(const Digest& digest);
-  // Keeps the w x h pixels of `rows` (`stride` pixels from one row to the next) for `digest`.
+  // Keeps the w x h pixels of `rows` (`stride` pixels from one row to the next) for `digest`, when it
+  // was noted before; notes it otherwise.
   void Keep(const Digest& digest, const uint32_t* rows, size_t stride, int32_t w, int32_t h);
   // One carrying out is over: what is used from now on is newer than all that was used before.
   void NextRound() { ++round; }
@@ -59,6 +62,9 @@ class TileMemo {
   std::vector<Digest> digests;
   std::vector<uint64_t> used;
   std::vector<std::unique_ptr<uint32_t[]>> pixels;
+  // kSets x kGhosts digests drawn once (zero where none), and the next each set replaces.
+  std::vector<Digest> ghosts;
+  std::vector<uint8_t> nextGhost;
 };
 
 }   // namespace gapi

@@ -328,7 +328,11 @@ TEST(RetainedDrawing, ATurnComingRoundAgainIsCopiedFromTheTilesItDrewTheFirstTim
       ASSERT_EQ(dst->AlphaBltFastKept(0, 0, &dots, &dotColour, &dots, &dotAlpha, 0, nullptr, &memos[dst == &twins.plain]),
                 0);
     }
+    const uint64_t stamp = twins.retained.Stamp();
     twins.retained.Flush();
+    if (twins.retained.LastReused() > 0) {
+      ASSERT_NE(twins.retained.Stamp(), stamp) << "copied tiles change the pixels, frame " << frame;
+    }
     if (frame % kRound > 0) {
       redrawn[round] += twins.retained.LastRedrawn();
       reused[round] += twins.retained.LastReused();

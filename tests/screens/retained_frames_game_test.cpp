@@ -42,6 +42,7 @@ class RetainedFrames : public GameTest {
           }
         }
       redrawn += game.display.backBuffer->LastRedrawn();
+      reused += game.display.backBuffer->LastReused();
       frames += 1;
     }
   }
@@ -63,6 +64,7 @@ class RetainedFrames : public GameTest {
 
   std::unique_ptr<CGapiSurface> shadow;
   uint64_t redrawn = 0;
+  uint64_t reused = 0;   // the pixels copied from tiles drawn in an earlier frame
   uint64_t frames = 0;
 };
 
@@ -122,6 +124,11 @@ TEST_F(RetainedFrames, EveryScreenShowsWhatDrawingEachCallAtOnceShows) {
     Tap(menu.left + 1, menu.top + 1, 20, "the menu in the middle of a shot");
     game.state = GS_BATTLE;
     Check(60, "back in the battle");
+    // Waiting while the sweep goes round over three times: from its third round on, the tiles it changes are
+    // copies of those it drew before.
+    const uint64_t reusedBefore = reused;
+    Check(400, "waiting while the sweep goes round");
+    EXPECT_GT(reused - reusedBefore, 0u) << "no tile was copied";
   }
   const double battleShare = double(redrawn - battleRedrawn) /
                              (double(frames - battleFrames) * double(shadow->GetWidth() * shadow->GetHeight()));

@@ -31,8 +31,10 @@
 // A retained surface (the display's back buffer) keeps its drawing calls in a list and carries them out
 // when its pixels are next needed: presented, read, drawn from, or written directly. A part of it where
 // the list draws what the last list drew, starting with an opaque copy or fill over the whole part, then
-// already holds those pixels and is left alone; the rest is drawn again. Its pixels are always those of
-// carrying out every call at once, and every call returns what it would have returned then.
+// already holds those pixels and is left alone; the rest is drawn again, except that a part drawn
+// again with the very same calls as in an earlier frame (a sweep come round, a scrolled line back at
+// the same place) is copied from what they drew then. Its pixels are always those of carrying out
+// every call at once, and every call returns what it would have returned then.
 //
 // Bitmap font images: row 0 is a marker row; the first column of each glyph holds a red pixel 0xFF0000,
 // every other pixel of that row is magenta. Glyph i runs from the i-th marker to the next one (or the

@@ -380,16 +380,26 @@ INSTANTIATE_TEST_SUITE_P(Alignments, RetainedScrollingText,
                          [](const ::testing::TestParamInfo<TextLine>& info) { return std::string(info.param.name); });
 
 TEST(RetainedDrawing, FramesDrawnOverWhatLayThereBuildUpAsTheyWouldAtOnce) {
-  // Without the background, a keyed picture and a translucent shade, or the shade alone: each frame
-  // darkens what the last one left, though it makes the same calls.
+  // Without the background, a picture and then a translucent shade over it, or the shade alone: each
+  // frame darkens what the last one left where the picture does not cover it, though the calls are the
+  // same. A keyed picture covers nothing; an opaque one off the tiles' grid covers only parts of the
+  // tiles at its edges.
   Pictures p;
-  CGapiSurface keyed(&p.draw);
+  CGapiSurface keyed(&p.draw), opaque(&p.draw);
   Paint(keyed, 48, 32, 5);
   keyed.SetColorKey(Pattern(0, 0, 5) & 0xffffff);
+  Paint(opaque, 37, 27, 7);
   GDFILLRECTFX fx = {};
   fx.opacity = 100;
-  const RECT shade{0, 0, 48, 32};
-  for (bool withPicture : {true, false}) {
+  const RECT shade{0, 0, 60, 40};
+  struct Case {
+    const char* name;
+    CGapiSurface* picture;
+    int32_t x, y;
+    uint32_t flags;
+  };
+  for (const Case& k : {Case{"keyed picture", &keyed, 0, 0, GDBLTFAST_KEYSRC}, Case{"shade alone", nullptr, 0, 0, 0},
+                        Case{"opaque picture off the grid", &opaque, 5, 3, 0}}) {
     Twins twins(&p.draw);
     CGapiSurface &retained = twins.retained, &plain = twins.plain;
     for (int frame = 0; frame < 4; ++frame) {
@@ -397,13 +407,13 @@ TEST(RetainedDrawing, FramesDrawnOverWhatLayThereBuildUpAsTheyWouldAtOnce) {
         if (frame == 0) {
           ASSERT_EQ(dst->BltFast(0, 0, &p.background, nullptr, 0, nullptr), 0);
         }
-        if (withPicture) {
-          ASSERT_EQ(dst->BltFast(0, 0, &keyed, nullptr, GDBLTFAST_KEYSRC, nullptr), 0);
+        if (k.picture) {
+          ASSERT_EQ(dst->BltFast(k.x, k.y, k.picture, nullptr, k.flags, nullptr), 0);
         }
         ASSERT_EQ(dst->FillRect(&shade, 0xffffff, GDFILLRECT_OPACITY, &fx), 0);
       }
       retained.Flush();
-      ASSERT_EQ(FirstDifference(retained, plain), "") << (withPicture ? "keyed picture, " : "") << "frame " << frame;
+      ASSERT_EQ(FirstDifference(retained, plain), "") << k.name << ", frame " << frame;
     }
   }
 }

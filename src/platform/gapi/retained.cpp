@@ -18,11 +18,6 @@ LONG Clamp(int64_t v) { return LONG(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)
 
 RECT Box(int64_t l, int64_t t, int64_t r, int64_t b) { return RECT{Clamp(l), Clamp(t), Clamp(r), Clamp(b)}; }
 
-bool Inside(const RECT& inner, const RECT& outer) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
-
 // Where the call may draw on `s` (clipped as the call clips), and where it draws every pixel without
 // reading the destination: a copy of an unkeyed picture or a fill, at full opacity.
 void Reach(const CGapiSurface& s, DrawCall& c) {
@@ -360,21 +355,33 @@ enum TileCover : uint8_t { kNoCall, kCovered, kUncovered };
 
 // Whether each tile's first call draws all of it opaquely (what lay under it does not show).
 void CGapiSurface::Retained::FindCoveredTiles(int32_t tilesX, int32_t tilesY) {
-  const RECT whole = gapi::Bounds(*owner);
+  const int32_t w = int32_t(owner->width), h = int32_t(owner->height);
   covered.assign(size_t(tilesX) * size_t(tilesY), kNoCall);
   size_t left = covered.size();
+  // The tiles [first, last] along one side that lie inside [lo, hi) there (the surface's last tile
+  // ends at its edge).
+  auto inside = [](int32_t lo, int32_t hi, int32_t side, int32_t& first, int32_t& last) {
+    first = (lo + kTile - 1) / kTile;
+    last = (hi == side ? (side + kTile - 1) / kTile : hi / kTile) - 1;
+  };
   for (const DrawCall& c : calls) {
     if (left == 0) break;
     const RECT& r = c.bounds;
     const int32_t x0 = r.left / kTile, x1 = (r.right - 1) / kTile, y0 = r.top / kTile, y1 = (r.bottom - 1) / kTile;
-    for (int32_t ty = y0; ty <= y1; ++ty)
+    int32_t cx0 = 0, cx1 = -1, cy0 = 0, cy1 = -1;   // the tiles the call covers (none when it covers nothing)
+    if (!Empty(c.cover)) {
+      inside(c.cover.left, c.cover.right, w, cx0, cx1);
+      inside(c.cover.top, c.cover.bottom, h, cy0, cy1);
+    }
+    for (int32_t ty = y0; ty <= y1; ++ty) {
+      uint8_t* row = &covered[size_t(ty) * size_t(tilesX)];
+      const bool coversRow = ty >= cy0 && ty <= cy1;
       for (int32_t tx = x0; tx <= x1; ++tx) {
-        const size_t k = size_t(ty) * size_t(tilesX) + size_t(tx);
-        if (covered[k] != kNoCall) continue;
+        if (row[tx] != kNoCall) continue;
         --left;
-        const RECT tile = Intersect(RECT{tx * kTile, ty * kTile, (tx + 1) * kTile, (ty + 1) * kTile}, whole);
-        covered[k] = Inside(tile, c.cover) ? kCovered : kUncovered;
+        row[tx] = coversRow && tx >= cx0 && tx <= cx1 ? kCovered : kUncovered;
       }
+    }
   }
 }
 
@@ -411,6 +418,7 @@ void CGapiSurface::Retained::CopyKeptTiles(int32_t tilesX, int32_t tilesY) {
   const size_t count = size_t(tilesX) * size_t(tilesY);
   reused = 0;
   keeping = false;
+  if (std::none_of(calls.begin(), calls.end(), Dear)) return;
   keep.assign(count, 0);
   bool any = false;
   for (const DrawCall& c : calls)

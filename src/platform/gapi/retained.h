@@ -6,7 +6,9 @@
 // stamps) and the first of them is an opaque copy or fill covering the whole tile: what such calls draw
 // does not depend on what lay under them, so the tile already holds it. Each call is then carried out
 // clipped to the parts drawn again; every call is pixel by pixel, so the parts come out exactly as if
-// the whole surface had been drawn.
+// the whole surface had been drawn. A tile drawn again with the same calls as a tile drawn in an earlier
+// carrying out, where those calls are dear (a turned or a kept blend lands on it), is copied from the
+// tile memo instead (see tile_memo.h).
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -349,6 +349,33 @@ TEST(RetainedDrawing, ATurnComingRoundAgainIsCopiedFromTheTilesItDrewTheFirstTim
   EXPECT_GT(redrawn[6], 0u) << "new dots halfway";
 }
 
+TEST(RetainedDrawing, APictureMovedOnlyWhereItIsClippedAwayIsNeverTakenForItsOtherPlace) {
+  // A picture wider than the surface slides to and fro under a kept layer: at both places it fills the
+  // same clipped rectangle, so only where it was put tells the two frames apart.
+  Pictures p;
+  CGapiSurface wide(&p.draw), dots(&p.draw);
+  Paint(wide, kW + 40, kH, 31);
+  Paint(dots, kW, 2 * kH, 32);
+  uint32_t* d = dots.Pixels();
+  for (uint32_t y = 0; y < kH; ++y)
+    for (uint32_t x = 0; x < kW; ++x) d[(kH + y) * kW + x] = (x % 5 < 2 && y % 5 < 2) ? 0x909090u : 0;
+  const RECT dotColour{0, 0, LONG(kW), LONG(kH)}, dotAlpha{0, LONG(kH), LONG(kW), LONG(2 * kH)};
+  Twins twins(&p.draw);
+  CGapiBlendMemo memos[2];
+  uint64_t reused = 0;
+  for (int frame = 0; frame < 8; ++frame) {
+    for (CGapiSurface* dst : {&twins.retained, &twins.plain}) {
+      ASSERT_EQ(dst->BltFast(frame % 2 ? -20 : -10, 0, &wide, nullptr, 0, nullptr), 0);
+      ASSERT_EQ(dst->AlphaBltFastKept(0, 0, &dots, &dotColour, &dots, &dotAlpha, 0, nullptr, &memos[dst == &twins.plain]),
+                0);
+    }
+    twins.retained.Flush();
+    reused += twins.retained.LastReused();
+    ASSERT_EQ(FirstDifference(twins.retained, twins.plain), "") << "frame " << frame;
+  }
+  EXPECT_GT(reused, 0u) << "each place, seen again, is copied";
+}
+
 struct TextLine {
   const char* name;
   uint32_t flags;

@@ -1,5 +1,7 @@
-# The benchmarks' battle frame in the measuring page, for bench/web_figures.sh: included by the page's
-# build after its `tidewar-measure` target is made. The shipped page has none of it.
-target_sources(tidewar-measure PRIVATE ${CMAKE_SOURCE_DIR}/bench/battle_frame.cpp
-               ${CMAKE_SOURCE_DIR}/bench/web_battle_frame.cpp)
-target_include_directories(tidewar-measure PRIVATE ${CMAKE_SOURCE_DIR})
+# The benchmarks' battle frame in the measuring pages, for bench/web_figures.sh: included by the page's
+# build after its `tidewar-measure` and `tidewar-measure-all` targets are made. The shipped page has none
+# of it.
+foreach(page tidewar-measure tidewar-measure-all)
+  target_sources(${page} PRIVATE ${CMAKE_SOURCE_DIR}/bench/battle_frame.cpp ${CMAKE_SOURCE_DIR}/bench/web_battle_frame.cpp)
+  target_include_directories(${page} PRIVATE ${CMAKE_SOURCE_DIR})
+endforeach()

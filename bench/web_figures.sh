@@ -7,6 +7,10 @@
 # the same run (the measuring page's export tidewar_bench_battle_frame and tidewar-bench's
 # BM_BattleFrameWithExplosion time the same frame, bench/battle_frame.cpp). The measuring page,
 # tidewar-measure.html, is the shipped page's game with that export; it is built here, never shipped.
+# The same frame on tidewar-measure-all.html, where asyncify instruments every function an indirect call
+# could reach, gives what the instrumentation costs a frame. Then the page idling in its main menu for
+# 20 s: the CPU time of all of Chromium's processes together (from /proc, as a share of one core) and the
+# renderer's wake-ups (its threads' context switches).
 # Usage: bench/web_figures.sh WEB_BUILD [NATIVE_BUILD]
 # A WEB_BUILD that is only a page's files (no page/ folder, as a copy of an older page) is weighed and
 # loaded, without the battle frame.
@@ -51,13 +55,14 @@ if [ -d "$web/page" ]; then
   (
     # shellcheck source=scripts/web_env.sh
     source "$here/scripts/web_env.sh"
-    PKG_CONFIG_LIBDIR="$web/deps/prefix/lib/pkgconfig" cmake --build "$web/page" --target tidewar-measure >/dev/null
+    PKG_CONFIG_LIBDIR="$web/deps/prefix/lib/pkgconfig" cmake --build "$web/page" --target tidewar-measure \
+    tidewar-measure-all >/dev/null
   )
-  echo "  $web/page/tidewar-measure.html"
+  echo "  $web/page/tidewar-measure.html, $web/page/tidewar-measure-all.html"
 fi
 
 echo "== in headless Chromium, served by scripts/web_serve.py: the page as sent, the navigation to its first frame and"
-echo "   to its first main-menu frame (5 loads, the cache off), and the battle frame in wasm"
+echo "   to its first main-menu frame (5 loads, the cache off), idling in the main menu, and the battle frame in wasm"
 /usr/bin/python3 - "$here" "$web" "$native" <<'EOF'
 import os
 import statistics
@@ -101,6 +106,74 @@ return all.map(e => ({name: e.name.replace(/^.*\\//, '').replace(/\\?.*$/, '') |
 # The splash's own length: 120 frames of 33 ms (src/app/startup.cpp); the targets are measured from it.
 SPLASH_MS = 120 * 33
 
+def children():
+    """Each process's parent, from /proc."""
+    parent = {}
+    for name in os.listdir("/proc"):
+        if name.isdigit():
+            try:
+                with open("/proc/%s/stat" % name) as f:
+                    parent[int(name)] = int(f.read().rsplit(")", 1)[1].split()[1])
+            except OSError:
+                pass
+    return parent
+
+
+def chromium_processes(driver_pid):
+    """Every process under chromedriver: the browser and its renderer, GPU and utility processes."""
+    parent, found, todo = children(), [], [driver_pid]
+    while todo:
+        p = todo.pop()
+        kids = [c for c, pp in parent.items() if pp == p]
+        found += kids
+        todo += kids
+    return found
+
+
+def cmdline(pid):
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            return f.read()
+    except OSError:
+        return b""
+
+
+def cpu_ticks(pids):
+    """User and system time of the processes, in clock ticks."""
+    total = 0
+    for p in pids:
+        try:
+            with open("/proc/%d/stat" % p) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])
+        except OSError:
+            pass
+    return total
+
+
+def wakeups(pids):
+    """Context switches of every thread of the processes."""
+    total = 0
+    for p in pids:
+        try:
+            tasks = os.listdir("/proc/%d/task" % p)
+        except OSError:
+            continue
+        for t in tasks:
+            try:
+                with open("/proc/%d/task/%s/status" % (p, t)) as f:
+                    for line in f:
+                        if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                            total += int(line.split()[1])
+            except OSError:
+                pass
+    return total
+
+
+def page_frames(driver):
+    return driver.execute_script("return Module.tidewarFrames || 0;")
+
+
 server = PageServer(web)
 measuring = PageServer(web + "/page") if os.path.isdir(web + "/page") else None
 driver = start_browser()
@@ -133,27 +206,63 @@ try:
         statistics.median(firsts), ", ".join("%.0f" % t for t in firsts)))
     print("  first main-menu frame  %7.0f ms   (target <= %d + 300, the splash's 120 frames; loads: %s)" % (
         statistics.median(menus), SPLASH_MS, ", ".join("%.0f" % t for t in menus)))
-    if measuring is None:
-        sys.exit(0)
-
-    # The battle frame on the measuring page, once it has reached its main menu.
-    driver.get(measuring.url("tidewar-measure.html?seed=1&test=1"))
+    # Idling in the main menu: the CPU time of all of Chromium's processes together over 20 s, as a
+    # share of one core, and how often the renderer's threads were woken (their context switches).
+    driver.get(server.url("index.html?test=1"))
     deadline = time.monotonic() + 60
     while not (driver.execute_script("return window.tidewarLoad;") or {}).get("menu"):
         if time.monotonic() > deadline:
-            sys.exit("the measuring page showed no main-menu frame within 60 s")
+            sys.exit("the page showed no main-menu frame within 60 s")
         time.sleep(0.05)
-    ready = driver.execute_script("return typeof Module !== 'undefined' && "
-                                  "typeof Module['_tidewar_bench_battle_frame'] === 'function';")
-    if not ready:
-        print("  battle frame in wasm: the measuring page does not export tidewar_bench_battle_frame "
-              "(bench/web_battle_frame.cpp)")
-    else:
+    time.sleep(2)   # past the menu's first frames
+    browser = chromium_processes(driver.service.process.pid)
+    renderers = [p for p in browser if b"--type=renderer" in cmdline(p)]
+    ticks = os.sysconf("SC_CLK_TCK")
+    # First with the page's sound suspended, as it is until the player's first gesture and as the
+    # desktop's figure is measured (SDL's dummy audio driver, bench/measure_desktop.sh); then playing.
+    for sound in ("suspended", "running"):
+        driver.execute_script("const a = Module.SDL2 && Module.SDL2.audioContext;"
+                              "if (a) return arguments[0] === 'running' ? a.resume() : a.suspend();", sound)
+        time.sleep(1)
+        cpu0, wake0, frames0, t0 = cpu_ticks(browser), wakeups(renderers), page_frames(driver), time.monotonic()
+        time.sleep(20)
+        cpu1, wake1, frames1, t1 = cpu_ticks(browser), wakeups(renderers), page_frames(driver), time.monotonic()
+        seconds = t1 - t0
+        state = driver.execute_script("const a = Module.SDL2 && Module.SDL2.audioContext; return a ? a.state : 'none';")
+        print("  idle in the main menu, sound %s: %.2f %% of a core, the renderer woken %.0f times a second" % (
+            state, 100.0 * (cpu1 - cpu0) / ticks / seconds, (wake1 - wake0) / seconds))
+        print("    (%d processes, %.0f s, the game's frames %.1f a second; wake-ups: voluntary and involuntary "
+              "context switches of all the renderer's threads)" % (len(browser), seconds, (frames1 - frames0) / seconds))
+
+    if measuring is None:
+        sys.exit(0)
+
+    # The battle frame on the measuring pages, once each has reached its main menu: the page as shipped
+    # (asyncify instruments only what can be under a frame's wait) and the page with every function an
+    # indirect call could reach instrumented, in turns, so that both meet the same load.
+    def battle_frame(page):
+        driver.get(measuring.url(page + "?seed=1&test=1"))
+        deadline = time.monotonic() + 60
+        while not (driver.execute_script("return window.tidewarLoad;") or {}).get("menu"):
+            if time.monotonic() > deadline:
+                sys.exit("%s showed no main-menu frame within 60 s" % page)
+            time.sleep(0.05)
+        if not driver.execute_script("return typeof Module !== 'undefined' && "
+                                     "typeof Module['_tidewar_bench_battle_frame'] === 'function';"):
+            sys.exit("%s does not export tidewar_bench_battle_frame (bench/web_battle_frame.cpp)" % page)
         runs = [driver.execute_script("return Module.ccall('tidewar_bench_battle_frame', 'number', ['number'], "
                                       "[2000]);") for _ in range(6)][1:]
-        wasm = statistics.median(runs) * 1000
-        print("  battle frame in wasm   %7.1f us   (runs: %s us)" % (wasm, ", ".join("%.1f" % (r * 1000) for r in runs)))
-        print("  wasm / native          %7.2f" % (wasm / native))
+        return [r * 1000 for r in runs]
+
+    shipped, everywhere = [], []
+    for _ in range(3):
+        shipped += battle_frame("tidewar-measure.html")
+        everywhere += battle_frame("tidewar-measure-all.html")
+    wasm, wasm_all = statistics.median(shipped), statistics.median(everywhere)
+    print("  battle frame in wasm   %7.1f us   (runs: %s us)" % (wasm, ", ".join("%.1f" % r for r in shipped)))
+    print("  wasm / native          %7.2f" % (wasm / native))
+    print("  every function instrumented for asyncify: %.1f us   (runs: %s us), %+.0f %%" % (
+        wasm_all, ", ".join("%.1f" % r for r in everywhere), 100.0 * (wasm_all / wasm - 1)))
 finally:
     driver.quit()
     server.close()

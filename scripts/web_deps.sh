@@ -32,7 +32,10 @@ exec 9>"$deps/.lock"
 flock 9
 
 # -O2 as Debian builds these libraries for the desktop, so that the wasm and the native builds are
-# measured like for like; no debugging information, which would only weigh down the page.
+# measured like for like; no debugging information, which would only weigh down the page. The flags
+# are in each library's stamp, so a change here rebuilds them all. WebAssembly's SIMD is pixman's SSE2
+# paths' alone (its patch): the compiler's own vectorising of the libraries' loops weighed 280 KB of
+# wasm and gained the battle frame some 3 %.
 opt="-O2"
 
 # meson's description of emcc as the compiler for a WebAssembly host, and where it finds the
@@ -70,13 +73,14 @@ spng_options="-Ddefault_library=static -Dbuild_examples=false -Ddev_build=false 
 spng_options+=" -Denable_opt=false"
 
 # pixman: static, for one thread (the page has no threads: TLS and the pthread fallback off, and
-# PIXMAN_NO_TLS acknowledges it), and only the generic C paths: its SIMD paths are x86, ARM, MIPS,
-# PowerPC and Loongson code that emscripten either cannot build or only emulates, and the generic
-# paths give the pictures the desktop's paths are held to. No tests or demos (and so no GTK, libpng or
-# OpenMP), no timers.
+# PIXMAN_NO_TLS acknowledges it), with its SSE2 paths, the desktop's own, which emscripten's SSE2
+# headers put on WebAssembly's SIMD (the project's patch lets pixman build them, and them alone, with
+# SIMD for wasm32 and take them without asking the processor). Its other SIMD paths are MMX, SSSE3, ARM, MIPS, PowerPC and
+# Loongson code that emscripten either cannot build or only emulates. No tests or demos (and so no
+# GTK, libpng or OpenMP), no timers.
 pixman_options="-Ddefault_library=static -Dtests=disabled -Dgtk=disabled -Dlibpng=disabled"
 pixman_options+=" -Dopenmp=disabled -Dtimers=false -Dgnuplot=false -Dtls=disabled"
-pixman_options+=" -Dloongson-mmi=disabled -Dmmx=disabled -Dsse2=disabled -Dssse3=disabled -Dvmx=disabled"
+pixman_options+=" -Dloongson-mmi=disabled -Dmmx=disabled -Dsse2=enabled -Dssse3=disabled -Dvmx=disabled"
 pixman_options+=" -Darm-simd=disabled -Dneon=disabled -Da64-neon=disabled -Diwmmxt=disabled"
 pixman_options+=" -Dmips-dspr2=disabled -Dgnu-inline-asm=disabled"
 pixman_defines="-DPIXMAN_NO_TLS"

@@ -17,8 +17,14 @@ bool AudioOutOpen(const AudioOutStream& stream) {
   want.freq = stream.rate;
   want.format = stream.format == AUDIO_OUT_U8 ? AUDIO_U8 : AUDIO_S16SYS;
   want.channels = Uint8(stream.channels);
-  // The device's own buffer, about 23 ms at 22050 Hz: the queue in front of it holds the rest.
+  // The device's own buffer, about 23 ms at 22050 Hz: the queue in front of it holds the rest. A page's
+  // device plays at the browser's own rate (44.1 or 48 kHz) with as many samples, each buffer a call
+  // on the page's one thread: twice the samples keep it at some 21 ms, not 11.
+#ifdef __EMSCRIPTEN__
+  want.samples = 1024;
+#else
   want.samples = 512;
+#endif
   want.callback = nullptr;   // SDL plays from its queue
   SDL_AudioSpec have = {};
   // No changes allowed: the samples handed over are in the caller's format and must play as such.

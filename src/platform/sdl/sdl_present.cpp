@@ -21,6 +21,32 @@
 #include "platform/sdl/sdl_host_class.h"
 #include "platform/sdl/update_runs.h"
 
+#ifdef __EMSCRIPTEN__
+// Puts rectangles of the window surface (SDL's, 32-bit pixels whose bytes are red, green, blue and an
+// unused one) on the page's canvas, each with putImageData of its own size: SDL's own update copies and
+// puts the whole canvas for any change. `rects` holds `count` SDL_Rects, four ints each.
+EM_JS(void, PutSurfaceRects, (const void* pixels, int pitch, const int* rects, int count), {
+  if (Module.tidewarCanvasCtx === undefined || Module.tidewarCanvasOf !== Module.canvas) {
+    Module.tidewarCanvasCtx = Module.canvas.getContext('2d');
+    Module.tidewarCanvasOf = Module.canvas;
+  }
+  var ctx = Module.tidewarCanvasCtx;
+  for (var i = 0; i < count; i++) {
+    var r = (rects >> 2) + 4 * i;
+    var x = HEAP32[r], y = HEAP32[r + 1], w = HEAP32[r + 2], h = HEAP32[r + 3];
+    if (w <= 0 || h <= 0) continue;
+    var image = ctx.createImageData(w, h);
+    var out = new Uint32Array(image.data.buffer);
+    for (var row = 0; row < h; row++) {
+      var from = (pixels + (y + row) * pitch + x * 4) >> 2;
+      out.set(HEAPU32.subarray(from, from + w), row * w);
+    }
+    for (var k = 0; k < out.length; k++) out[k] |= 0xff000000;   // opaque
+    ctx.putImageData(image, x, y);
+  }
+});
+#endif
+
 namespace {
 
 // One device row of 32-bit pixels from its logical row: each logical pixel `factor` times, starting
@@ -193,7 +219,12 @@ void CSdlHost::Blit(const std::vector<SDL_Rect>& rects) {
   DrawPointer(surface);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   needFullRedraw = false;
+#ifdef __EMSCRIPTEN__
+  static_assert(sizeof(SDL_Rect) == 4 * sizeof(int), "SDL_Rect is four ints");
+  PutSurfaceRects(surface->pixels, surface->pitch, reinterpret_cast<const int*>(out.data()), int(out.size()));
+#else
   SDL_UpdateWindowSurfaceRects(window, out.data(), int(out.size()));
+#endif
 }
 
 SDL_Rect CSdlHost::PointerRect() const {

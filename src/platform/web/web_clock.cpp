@@ -73,8 +73,10 @@ double RunTaskWhenDue(Clock& c, double now) {
   c.task();
   // And the task's share apart (Module.tidewarTaskMs): the sound's mixing.
   EM_ASM({ Module.tidewarTaskMs = (Module.tidewarTaskMs || 0) + $0; }, emscripten_get_now() - now);
-  // A task held up (a background tab's slow timers) runs once, not once for every period missed.
-  c.taskDue = std::fmax(c.taskDue + c.periodMs, now);
+  // The next run a period after this one, whenever this one came: a task held up (a background tab's
+  // slow timers) runs once, not once for every period missed, and one run early at a wait's start
+  // (WebSleep) does not fall due again within the same wait.
+  c.taskDue = now + c.periodMs;
   return emscripten_get_now();
 }
 
@@ -125,10 +127,14 @@ void WebSleep(uint32_t ms) {
   const double end = now + ms;
   bool yielded = false;
   for (;;) {
-    now = RunTaskWhenDue(c, now);
     if (now >= end && yielded) break;
+    // A task due before the wait ends runs now rather than waking the page a second time: its work
+    // (topping the sound's queue up) is as good early. Only a wait so long that the task would come a
+    // whole period late at its end is broken for it, so that a frame's wait is one wake-up.
+    if (c.task && c.taskDue < end) c.taskDue = std::fmin(c.taskDue, now);
+    now = RunTaskWhenDue(c, now);
     double until = end;
-    if (c.task && c.taskDue < until) until = c.taskDue;
+    if (c.task && c.taskDue + c.periodMs < until) until = c.taskDue;
     // A page hidden during the wait ends it on time all the same, through the page's own channel: the
     // frame then ends and the game, told of the hiding, stops its clock where the frame left it.
     if (PageHidden()) YieldOneTurn();

@@ -18,8 +18,9 @@ uint32_t WebTicks();
 void WebStopClock(bool stop);
 // Moves the clock on without waiting, as the runner's seed does.
 void WebAdvanceClock(uint32_t ms);
-// Waits `ms` milliseconds, handing control to the browser meanwhile and running the sleep task when it
-// is due. Always gives the browser at least one turn, even for 0.
+// Waits `ms` milliseconds, handing control to the browser meanwhile, and runs the sleep task when it is
+// due, early at the wait's start when it falls due within the wait: a frame's wait wakes the page once.
+// Always gives the browser at least one turn, even for 0.
 void WebSleep(uint32_t ms);
 // The task the waits run every `periodMs` (null: none).
 void SetSleepTask(void (*task)(), uint32_t periodMs);

@@ -1,12 +1,15 @@
 # The game as a web page (emscripten): tidewar.html, renamed index.html, with tidewar.js, tidewar.wasm
 # and tidewar.data, the generated data/ and audio/ packed at /tidewar, where the game looks for them
-# beside its executable (winsys.cpp), in the lighter form of web_assets.cmake. Beside it, built only when asked for, the measuring page
-# tidewar-measure.html: the same game with the benchmarks' battle frame exported (bench/web_figures.sh).
+# beside its executable (winsys.cpp), in the lighter form of web_assets.cmake. Beside it, built only when
+# asked for, the measuring page tidewar-measure.html: the same game with the benchmarks' battle frame
+# exported (bench/web_figures.sh), and tidewar-measure-all.html, that page with every function asyncify
+# could reach instrumented, for what the instrumentation costs a frame.
 # The desktop's rand() and srand() in place of the C library's, as objects of the program itself so that
 # they, not the library's, are linked.
 set(TIDEWAR_WEB_SOURCES app/entry/web_main.cpp app/entry/state_dump.cpp platform/web/random_web.cpp)
 add_executable(tidewar ${TIDEWAR_WEB_SOURCES})
 add_executable(tidewar-measure EXCLUDE_FROM_ALL ${TIDEWAR_WEB_SOURCES})
+add_executable(tidewar-measure-all EXCLUDE_FROM_ALL ${TIDEWAR_WEB_SOURCES})
 include(${CMAKE_SOURCE_DIR}/bench/web_battle_frame.cmake)
 
 include(${CMAKE_CURRENT_SOURCE_DIR}/platform/web/web_assets.cmake)
@@ -19,16 +22,22 @@ set(TIDEWAR_WEB_SHELL ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/shell.html)
 # reach it: that keeps the instrumented code, and the page's weight, small. TIDEWAR_WEB_ASYNCIFY_ALL=ON
 # instruments every function an indirect call could reach, for measuring the difference.
 option(TIDEWAR_WEB_ASYNCIFY_ALL "instrument for asyncify every function an indirect call could reach" OFF)
-set(TIDEWAR_WEB_ASYNCIFY -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384)
+set(TIDEWAR_WEB_ASYNCIFY_EVERYWHERE -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384)
+set(TIDEWAR_WEB_ASYNCIFY ${TIDEWAR_WEB_ASYNCIFY_EVERYWHERE})
 if(NOT TIDEWAR_WEB_ASYNCIFY_ALL)
   list(APPEND TIDEWAR_WEB_ASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1)
 endif()
-# How every page of the game is linked.
+# How every page of the game is linked; a second argument EVERYWHERE instruments every function an
+# indirect call could reach, whatever TIDEWAR_WEB_ASYNCIFY_ALL says.
 function(tidewar_web_page target)
+  set(asyncify ${TIDEWAR_WEB_ASYNCIFY})
+  if(ARGV1 STREQUAL "EVERYWHERE")
+    set(asyncify ${TIDEWAR_WEB_ASYNCIFY_EVERYWHERE})
+  endif()
   target_link_libraries(${target} PRIVATE tidewar_warnings tidewar_host_sdl tidewar_util tidewar_core)
   set_target_properties(${target} PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   target_link_options(${target} PRIVATE
-    ${TIDEWAR_WEB_ASYNCIFY}
+    ${asyncify}
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     # The game's end runs its exit handlers and tells the page (Module.onExit), which says goodbye.
@@ -57,6 +66,7 @@ function(tidewar_web_page target)
 endfunction()
 tidewar_web_page(tidewar)
 tidewar_web_page(tidewar-measure)
+tidewar_web_page(tidewar-measure-all EVERYWHERE)
 # Beside the page, what makes it an app: the manifest and icons artgen draws, the script that registers
 # the service worker, and the worker itself, written last with the digest of every file it keeps.
 include(${CMAKE_SOURCE_DIR}/cmake/web_app_files.cmake)

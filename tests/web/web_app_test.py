@@ -8,6 +8,7 @@ Usage: web_app_test.py --web BUILD_WEB --runner TIDEWAR_SCRIPT --places SCREEN_P
 Each check is a function of its own, on a browser of its own (a fresh profile: no worker, no cache).
 """
 import argparse
+import base64
 import functools
 import hashlib
 import http.server
@@ -26,7 +27,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pixels  # noqa: E402
 from page_session import EVENT_TAKEN_FRAMES, Page, PageError, PageServer, _QuietHandler, start_browser  # noqa: E402
 from runner_replay import Layout, Runner  # noqa: E402
-from web_page_test import CELL_HIT, CELL_SUNK, IN_HARBOUR, LAGS, SHIPS, player_may_fire, taken_events  # noqa: E402
+from web_page_test import (CELL_HIT, CELL_SUNK, IN_HARBOUR, KEPT, LAGS, SHIPS, Check, play_game,  # noqa: E402
+                           player_may_fire, taken_events)
+
+CELL_MISS = -2000
 
 PHONE = (390, 844, 3)   # CSS pixels and device pixels to one
 
@@ -439,44 +443,121 @@ return {left: c.left, top: c.top, width: c.width, height: c.height, ratio: devic
 """
 
 
-def check_phone(driver, web, work):
-    w, h, ratio = PHONE
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {"width": w, "height": h, "deviceScaleFactor": ratio,
-                                                                   "mobile": True})
+def phone(driver, width, height):
+    """The emulated phone, upright or sideways: its CSS pixels, DPR 3, a touch screen."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                                   "deviceScaleFactor": PHONE[2], "mobile": True})
     driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+
+def check_upright(driver):
+    """The game across the width at the largest whole number of device pixels a game pixel, the bar and
+    the controls below it on the screen, nothing to scroll, nothing a finger can scroll, zoom or select."""
+    w, h, ratio = PHONE
+    box = driver.execute_script(_LAYOUT_JS)
+    scale = box["width"] * ratio / 240
+    best = min(w * ratio // 240, int((h - (box["bar"][1] - box["bar"][0])) * ratio) // 320)
+    if abs(scale - best) > 1e-6 or abs(box["height"] * ratio - 320 * best) > 0.5:
+        raise PageError("upright, the game is %gx%g CSS px: %g device pixels to a game pixel, not %d" % (
+            box["width"], box["height"], scale, best))
+    if box["scroll"][0] > w or box["scroll"][1] > h:
+        raise PageError("the phone's page scrolls: %s in %s" % (box["scroll"], box["inner"]))
+    if not (box["top"] + box["height"] <= box["bar"][0] + 0.5 and box["controls"][1] <= h):
+        raise PageError("the bar and the controls are not below the game, on the screen: %s" % box)
+    if box["touch"] != ["none", "none"] or box["select"] != "none" or box["overscroll"] != "none":
+        raise PageError("the page lets a finger scroll, zoom, select or pull: %s" % box)
+    return best
+
+
+def check_crisp(driver, out, name, scale):
+    """The phone's screen saved to `out` as NAME.png, and the game on it crisp: across, each game pixel
+    is `scale` device pixels of one colour; down, each game row is `scale` device rows of one colour,
+    give or take the one row by which the browser rounds the canvas's height (1280 device pixels are
+    426.67 CSS pixels at 3 to one). A canvas smoothed or shown at a fraction of its pixels blends its
+    edges into rows and columns of their own."""
+    ratio = PHONE[2]
+    shot = base64.b64decode(driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"])
+    os.makedirs(out, exist_ok=True)
+    path = os.path.join(out, name + ".png")
+    with open(path, "wb") as f:
+        f.write(shot)
+    w, h, rgb = pixels.read_png(path)
+    left, top = driver.execute_script("const r = document.getElementById('canvas').getBoundingClientRect();"
+                                      "return [r.left, r.top];")
+    x0, y0, span = round(left * ratio), round(top * ratio), 3 * 240 * scale
+    if (w, h) != (PHONE[0] * ratio, PHONE[1] * ratio) or y0 + 320 * scale > h:
+        raise PageError("%s: the screen is %dx%d device pixels with the game at %d, %d" % (name, w, h, x0, y0))
+    rows = [rgb[3 * (y * w + x0):3 * (y * w + x0) + span] for y in range(y0, y0 + 320 * scale)]
+    across = sum(1 for row in rows for at in range(0, span, 3 * scale)
+                 if row[at:at + 3 * scale] != row[at:at + 3] * scale)
+    runs, length = [], 1
+    for y in range(1, len(rows)):
+        if rows[y] == rows[y - 1]:
+            length += 1
+        else:
+            runs.append((y - length, length))
+            length = 1
+    short = [(y, n) for y, n in runs if n < scale - 1]
+    if across or short:
+        raise PageError("%s: the game is not crisp on the screen (%s): %d game pixels blend across their %d device "
+                        "pixels, %d runs of device rows are shorter than a game row (first at device row %s)" % (
+                            name, path, across, scale, len(short), short[0][0] + y0 if short else "-"))
+    if len(runs) < 20:
+        raise PageError("%s: the game shows %d bands of colour on the screen: no picture to see crisp" % (
+            name, len(runs)))
+
+
+def game_by_finger(page):
+    """From the main menu: PLAY, the carrier dragged two columns, the battleship tapped out of the
+    harbour, then the rest of the fleet and every shot at the computer's ships (read from the state)
+    until the congratulations, all by finger."""
+    page.tap(*LAYOUT.menu_items[0])
+    page.wait_until("the placement screen", lambda s: s["state"] == "GS_PLACEMENT" and s["countdown"] == 0, 10)
+    carrier = page.state()["ships"][0]
+    page.press(*LAYOUT.board_cell(carrier["col"], carrier["row"]))
+    page.wait_frames(EVENT_TAKEN_FRAMES)
+    for col in (carrier["col"] + 1, carrier["col"] + 2):
+        page.move(*LAYOUT.board_cell(col, carrier["row"]))
+        page.wait_frames(EVENT_TAKEN_FRAMES)
+    page.release(*LAYOUT.board_cell(carrier["col"] + 2, carrier["row"]))
+    page.wait_until("the carrier dragged two columns by finger",
+                    lambda s: s["countdown"] == 0 and s["ships"][0]["col"] == carrier["col"] + 2, 10)
+    i = SHIPS.index("battleship")
+    page.tap(*LAYOUT.harbour("battleship"))
+    page.wait_until("the battleship out of the harbour",
+                    lambda s: s["ships"][i]["col"] != IN_HARBOUR and s["countdown"] == 0, 10)
+    check = Check(None)
+    play_game(check, page, LAYOUT)
+    if check.failures:
+        raise PageError(check.failures[0])
+
+
+def record_text(page):
+    return page._script("try { return Module.FS.readFile(arguments[0], {encoding: 'utf8'}); }"
+                        " catch (e) { return 'unreadable: ' + e; }", KEPT + "record.txt")
+
+
+def check_phone(driver, web, work, out):
+    """A whole game by finger on the phone upright, back to the menu by a tap; installable as it is;
+    then turned sideways."""
+    w, h, ratio = PHONE
+    phone(driver, w, h)
     server = PageServer(web)
     try:
         page = open_page(driver, server, "seed=7&test=1&fast=1", page_class=FingerPage)
-        box = driver.execute_script(_LAYOUT_JS)
-        scale = box["width"] * ratio / 240
-        best = min(w * ratio // 240, int((h - (box["bar"][1] - box["bar"][0])) * ratio) // 320)
-        if abs(scale - best) > 1e-6 or abs(box["height"] * ratio - 320 * best) > 0.5:
-            raise PageError("upright, the game is %gx%g CSS px: %g device pixels to a game pixel, not %d" % (
-                box["width"], box["height"], scale, best))
-        if box["scroll"][0] > w or box["scroll"][1] > h:
-            raise PageError("the phone's page scrolls: %s in %s" % (box["scroll"], box["inner"]))
-        if not (box["top"] + box["height"] <= box["bar"][0] + 0.5 and box["controls"][1] <= h):
-            raise PageError("the bar and the controls are not below the game, on the screen: %s" % box)
-        if box["touch"] != ["none", "none"] or box["select"] != "none" or box["overscroll"] != "none":
-            raise PageError("the page lets a finger scroll, zoom, select or pull: %s" % box)
+        scale = check_upright(driver)
         page.wait_until("the main menu", lambda s: s["state"] == "GS_MAIN_MENU", 60)
-        page.tap(*LAYOUT.menu_items[0])
-        page.wait_until("the placement screen", lambda s: s["state"] == "GS_PLACEMENT" and s["countdown"] == 0, 10)
-        # The carrier dragged by finger, then the others out of the harbour.
-        carrier = page.state()["ships"][0]
-        page.press(*LAYOUT.board_cell(carrier["col"], carrier["row"]))
-        page.wait_frames(EVENT_TAKEN_FRAMES)
-        for col in (carrier["col"] + 1, carrier["col"] + 2):
-            page.move(*LAYOUT.board_cell(col, carrier["row"]))
-            page.wait_frames(EVENT_TAKEN_FRAMES)
-        page.release(*LAYOUT.board_cell(carrier["col"] + 2, carrier["row"]))
-        page.wait_until("the carrier dragged two columns by finger",
-                        lambda s: s["countdown"] == 0 and s["ships"][0]["col"] == carrier["col"] + 2, 10)
-        state = fleet_out_to_battle(page)
-        fire_until_hit(page, [k for k, v in enumerate(state["opponent"]["cells"]) if v >= 0][0])
+        game_by_finger(page)
+        check_crisp(driver, out, "phone-end-screen", scale)
+        page.tap(120, 160)
+        page.wait_until("the main menu after the end screen", lambda s: s["state"] == "GS_MAIN_MENU", 10)
+        build, files = page_files(web)
+        wait_for_cache(driver, build, len(files))
+        errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}).get("installabilityErrors")
+        if errors:
+            raise PageError("on the phone the browser would not install the page: %s" % errors)
         # Turned sideways: the game centred at the largest whole scale that fits.
-        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {"width": h, "height": w,
-                                                                       "deviceScaleFactor": ratio, "mobile": True})
+        phone(driver, h, w)
         deadline = time.monotonic() + 10
         while True:
             box = driver.execute_script(_LAYOUT_JS)
@@ -495,6 +576,68 @@ def check_phone(driver, web, work):
         driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
+def check_phone_reloaded(driver, web, work, out):
+    """On the phone, a game won by finger, then a second one reloaded in the middle of its battle, a
+    player's reload (the page left without warning, the battle kept as it goes): RESUME is lit and
+    leads back to the same battle, every shot on the radar and on the player's board as it was, and the
+    record holds the won game as before."""
+    w, h, ratio = PHONE
+    phone(driver, w, h)
+    server = PageServer(web)
+    query = "seed=11&test=1&fast=1"
+    try:
+        page = open_page(driver, server, query, page_class=FingerPage)
+        scale = check_upright(driver)
+        page.wait_until("the main menu", lambda s: s["state"] == "GS_MAIN_MENU", 60)
+        game_by_finger(page)
+        page.tap(120, 160)
+        page.wait_until("the main menu after the end screen", lambda s: s["state"] == "GS_MAIN_MENU", 10)
+        record = record_text(page)
+        if "\nstandard.won=1\n" not in record:
+            raise PageError("after a won game the record holds no won game: %r" % record[:200])
+        # The second game: two of the computer's ship cells hit and a miss, and the computer's replies.
+        page.tap(*LAYOUT.menu_items[0])
+        page.wait_until("a new game's placement", lambda s: s["state"] == "GS_PLACEMENT" and s["countdown"] == 0, 10)
+        state = fleet_out_to_battle(page)
+        cells = state["opponent"]["cells"]
+        ships = [k for k, v in enumerate(cells) if v >= 0]
+        for k in ships[:2]:
+            fire_until_hit(page, k)
+        water = [k for k, v in enumerate(cells) if v < 0 and k + 1 not in ships and k - 1 not in ships][0]
+        for _ in range(20):
+            page.wait_until("the player's turn", player_may_fire, 60)
+            page.tap(*LAYOUT.radar_cell(water))
+            if page.wait_until("a miss at cell %d" % water,
+                               lambda s: s["opponent"]["cells"][water] == CELL_MISS or player_may_fire(s),
+                               60)["opponent"]["cells"][water] == CELL_MISS:
+                break
+        before = page.wait_until("the player's turn after the computer's reply", player_may_fire, 60)
+        if before["state"] != "GS_BATTLE" or CELL_MISS not in before["board"]["cells"] + before["opponent"]["cells"]:
+            raise PageError("no battle with shots to reload: %s" % page.describe())
+        check_crisp(driver, out, "phone-battle", scale)
+        # Reloaded as it is: the page itself keeps the battle on its way out.
+        page = open_page(driver, server, query, page_class=FingerPage)
+        after = page.wait_until("the page started again", lambda s: s["state"] == "GS_MAIN_MENU", 30)
+        if after["resumeState"] != "GS_BATTLE":
+            raise PageError("after a reload in the middle of a battle RESUME leads to %s, not to the battle" %
+                            after["resumeState"])
+        kept = record_text(page)
+        if kept != record:
+            raise PageError("after the reload the record is %r, not %r" % (kept[:200], record[:200]))
+        page.tap(*LAYOUT.menu_items[1])
+        resumed = page.wait_until("the battle after RESUME", lambda s: s["state"] == "GS_BATTLE" and s["countdown"] == 0
+                                  and s["queueLength"] == 0, 10)
+        for key, what in (("opponent", "the radar"), ("board", "the player's board"), ("ships", "the fleet")):
+            if resumed[key] != before[key]:
+                raise PageError("RESUME after the reload shows %s as %s, not as it was: %s" % (
+                    what, resumed[key], before[key]))
+        # And the battle goes on from there: a shot more lands.
+        fire_until_hit(page, ships[2])
+    finally:
+        server.close()
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
 def main():
     global LAYOUT, RUNNER
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -502,14 +645,16 @@ def main():
     parser.add_argument("--runner", required=True)
     parser.add_argument("--places", required=True)
     parser.add_argument("--only", help="run only the check of this name")
+    parser.add_argument("--out", help="where the phone's screens are saved (default: a folder that is removed)")
     args = parser.parse_args()
     web = os.path.abspath(args.web)
     LAYOUT = Layout(os.path.join(os.path.dirname(os.path.abspath(args.runner)), "data", "Tidewar.ini"), args.places)
     work = tempfile.mkdtemp(prefix="tidewar-web-app-")
     RUNNER = Runner(os.path.abspath(args.runner), work)
+    out = os.path.abspath(args.out) if args.out else os.path.join(work, "screens")
     checks = [("installable", check_installable), ("offline from the cache", check_offline),
               ("hidden means paused", check_hidden), ("hidden behind another tab", check_hidden_tab),
-              ("a phone, by finger", check_phone)]
+              ("a phone, by finger", check_phone), ("a phone, reloaded mid-battle", check_phone_reloaded)]
     if args.only and args.only not in dict(checks):
         parser.error("no check named %r" % args.only)
     failed = 0
@@ -519,7 +664,10 @@ def main():
                 continue
             driver = start_browser(throttle_hidden=check is check_hidden_tab)
             try:
-                check(driver, web, work)
+                if check in (check_phone, check_phone_reloaded):
+                    check(driver, web, work, out)
+                else:
+                    check(driver, web, work)
                 print("[web] ok: %s" % name, flush=True)
             except PageError as e:
                 failed += 1

@@ -26,11 +26,27 @@ std::string FolderOf(const std::string& path) {
 }
 
 // The folder's own entry is on disk too: without this a rename that has returned may still be lost.
+// The page's files live in memory and go to the browser's storage whole (SyncKeptFolders): there fsync
+// is a wait for the whole storage to be written, one that unwinds the stack, which the page's call on
+// its way out (tidewar_keep) cannot survive, so the page has none.
 void SyncFolder(const std::string& folder) {
+#ifdef __EMSCRIPTEN__
+  (void)folder;
+#else
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+#endif
+}
+
+bool SyncFile(int fd) {
+#ifdef __EMSCRIPTEN__
+  (void)fd;
+  return true;
+#else
+  return ::fsync(fd) == 0;
+#endif
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -105,7 +121,7 @@ int WriteKeptFile(const std::string& path, const std::string& bytes, std::string
   }
   temp = name.data();
   ::fchmod(fd, 0600);
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, bytes) && SyncFile(fd);
   int saved = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;

@@ -197,9 +197,12 @@ int MakeKeptFolder(const std::string& path, std::string& why) {
 
 void SyncKeptFolders() {
 #ifdef __EMSCRIPTEN__
-  // The page's files live in memory; this copies them to the browser's storage in the background.
+  // The page's files live in memory; this copies them to the browser's storage in the background,
+  // unless the page on its way out is putting them there itself (Module.tidewarPuttingNow): a sync
+  // reads the storage first, and the page's writing would wait behind that reading, which a page that
+  // has gone never finishes.
   EM_ASM({
-    if (typeof IDBFS !== 'undefined' && Module.tidewarKept) FS.syncfs(false, function(err) {
+    if (typeof IDBFS !== 'undefined' && Module.tidewarKept && !Module.tidewarPuttingNow) FS.syncfs(false, function(err) {
       Module.tidewarSynced = (Module.tidewarSynced || 0) + 1;
       if (err) console.warn('tidewar: the browser kept nothing: ' + err);
     });

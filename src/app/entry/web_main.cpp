@@ -27,12 +27,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tidewar_state() {
   return dump.c_str();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void tidewar_keep() { KeepAtExit(game); }
+namespace {
+const char kKeptFolder[] = "/kept";
+}   // namespace
+
+// The page is left or frozen: the game in progress kept, and in the browser's storage before it goes.
+extern "C" EMSCRIPTEN_KEEPALIVE void tidewar_keep() {
+  KeepBrowserStorageNow(kKeptFolder, [] { KeepAtExit(game); });
+}
 
 int main() {
   KeepStandardStreamsOpen();
   // Where the browser keeps nothing, the game plays as it always has and its files stay in memory.
-  if (MountBrowserStorage("/kept")) setenv("TIDEWAR_HOME", "/kept", 1);
+  if (MountBrowserStorage(kKeptFolder)) setenv("TIDEWAR_HOME", kKeptFolder, 1);
   // The audio thread's work, on the page's one thread; it mixes once the sound is up.
   RunAudioStepInWaits();
   uint32_t seed = 0;

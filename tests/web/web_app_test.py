@@ -499,9 +499,9 @@ def check_crisp(driver, out, name, scale):
             length = 1
     short = [(y, n) for y, n in runs if n < scale - 1]
     if across or short:
-        raise PageError("%s: the game is not crisp on the screen (%s): %d game pixels blend across their %d device "
-                        "pixels, %d runs of device rows are shorter than a game row (first at device row %s)" % (
-                            name, path, across, scale, len(short), short[0][0] + y0 if short else "-"))
+        raise PageError("%s: the game is not crisp on the screen (%s): in %d places a game pixel's %d device pixels "
+                        "across are not one colour, %d runs of device rows are shorter than a game row (first at "
+                        "device row %s)" % (name, path, across, scale, len(short), short[0][0] + y0 if short else "-"))
     if len(runs) < 20:
         raise PageError("%s: the game shows %d bands of colour on the screen: no picture to see crisp" % (
             name, len(runs)))
@@ -612,8 +612,8 @@ def check_phone_reloaded(driver, web, work, out):
                                60)["opponent"]["cells"][water] == CELL_MISS:
                 break
         before = page.wait_until("the player's turn after the computer's reply", player_may_fire, 60)
-        if before["state"] != "GS_BATTLE" or CELL_MISS not in before["board"]["cells"] + before["opponent"]["cells"]:
-            raise PageError("no battle with shots to reload: %s" % page.describe())
+        if before["state"] != "GS_BATTLE" or before["opponent"]["cells"][water] != CELL_MISS:
+            raise PageError("the shot at the water of cell %d was never taken: %s" % (water, page.describe()))
         check_crisp(driver, out, "phone-battle", scale)
         # Reloaded as it is: the page itself keeps the battle on its way out.
         page = open_page(driver, server, query, page_class=FingerPage)
@@ -627,10 +627,14 @@ def check_phone_reloaded(driver, web, work, out):
         page.tap(*LAYOUT.menu_items[1])
         resumed = page.wait_until("the battle after RESUME", lambda s: s["state"] == "GS_BATTLE" and s["countdown"] == 0
                                   and s["queueLength"] == 0, 10)
-        for key, what in (("opponent", "the radar"), ("board", "the player's board"), ("ships", "the fleet")):
-            if resumed[key] != before[key]:
-                raise PageError("RESUME after the reload shows %s as %s, not as it was: %s" % (
-                    what, resumed[key], before[key]))
+        for key, what in (("opponent", "the radar"), ("board", "the player's board")):
+            differ = [(k, a, b) for k, (a, b) in enumerate(zip(resumed[key]["cells"], before[key]["cells"])) if a != b]
+            if differ or resumed[key]["size"] != before[key]["size"]:
+                raise PageError("RESUME after the reload shows %s otherwise than it was: (cell, now, before) %s" % (
+                    what, differ[:8]))
+        if resumed["ships"] != before["ships"]:
+            raise PageError("RESUME after the reload shows the fleet as %s, not as it was: %s" % (
+                resumed["ships"], before["ships"]))
         # And the battle goes on from there: a shot more lands.
         fire_until_hit(page, ships[2])
     finally:

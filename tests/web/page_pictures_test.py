@@ -10,6 +10,7 @@ pictures, and the page says that it could not start.
 """
 import argparse
 import base64
+import json
 import os
 import struct
 import sys
@@ -37,14 +38,30 @@ const done = arguments[arguments.length - 1];
 })();
 """
 
-# A browser without WebP: every WebP picture refused, as such a browser refuses them.
-_NO_WEBP_JS = """
-const decode = window.createImageBitmap;
-window.createImageBitmap = function (what) {
+# A browser without WebP: every WebP picture refused, as such a browser refuses them, on the page and in
+# its workers (each worker's script run after this).
+_REFUSE_WEBP = """
+const decode = self.createImageBitmap;
+self.createImageBitmap = function (what) {
   if (what instanceof Blob && what.type === 'image/webp')
     return Promise.reject(new DOMException('The source image could not be decoded.', 'InvalidStateError'));
   return decode.apply(this, arguments);
 };
+"""
+_NO_WEBP_JS = _REFUSE_WEBP + """
+const PageWorker = window.Worker;
+window.Worker = function (url, options) {
+  const script = %s + 'importScripts(' + JSON.stringify(url) + ');';
+  return new PageWorker(URL.createObjectURL(new Blob([script], {type: 'text/javascript'})), options);
+};
+""" % json.dumps(_REFUSE_WEBP)
+# A browser without OffscreenCanvas: the pictures are written on the page itself.
+_NO_OFFSCREEN_JS = "delete window.OffscreenCanvas;"
+# The workers the page starts, counted.
+_COUNT_WORKERS_JS = """
+window.tidewarWorkers = 0;
+const CountedWorker = window.Worker;
+window.Worker = function (url, options) { window.tidewarWorkers++; return new CountedWorker(url, options); };
 """
 _ENDED_JS = """
 const e = document.getElementById('ended');
@@ -107,18 +124,56 @@ def compare(name, desktop, sent, loaded):
     return []
 
 
-def check_without_webp(driver, server):
-    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": _NO_WEBP_JS})
-    driver.get(server.url("index.html?test=1"))
-    deadline = time.monotonic() + 30
-    text = None
-    while time.monotonic() < deadline and not text:
-        text = driver.execute_script(_ENDED_JS)
-        time.sleep(0.05)
-    print("  without WebP the page said: %r" % text)
+def with_script(driver, source, run):
+    """run() on pages that run source before their own scripts."""
+    added = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+    try:
+        return run()
+    finally:
+        driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+
+
+def loaded_pictures(driver, server, source):
+    """The page's pictures once the game has started, and how many workers wrote them."""
+    def run():
+        driver.get(server.url("index.html?test=1"))
+        return driver.execute_async_script(_READ_JS), driver.execute_script("return window.tidewarWorkers;")
+    return with_script(driver, _COUNT_WORKERS_JS + source, run)
+
+
+def check_without_webp(driver, server, where, source):
+    def run():
+        driver.get(server.url("index.html?test=1"))
+        deadline = time.monotonic() + 30
+        text = None
+        while time.monotonic() < deadline and not text:
+            text = driver.execute_script(_ENDED_JS)
+            time.sleep(0.05)
+        return text
+    text = with_script(driver, source, run)
+    print("  without WebP, %s, the page said: %r" % (where, text))
     if not text or "could not start" not in text:
-        return ["without WebP the page did not say that the game could not start (it said %r)" % text]
+        return ["without WebP, %s, the page did not say that the game could not start (it said %r)" % (where, text)]
     return []
+
+
+def check_pictures(where, files, native, sent_dir, wanted):
+    failures = []
+    if sorted(files) != wanted:
+        failures.append("%s: the page holds %s, the desktop %s" % (where, sorted(files), wanted))
+    webp = 0
+    for name in wanted:
+        if name not in files:
+            continue
+        with open(os.path.join(sent_dir, name), "rb") as f:
+            sent = f.read()
+        webp += lossless_webp(sent)
+        for problem in compare(name, os.path.join(native, name), sent, base64.b64decode(files[name])):
+            failures.append("%s, %s: %s" % (name, where, problem))
+    if not webp:
+        failures.append("no picture was sent as WebP: nothing went through the page's decoder")
+    print("  %s: %d pictures, %d of them decoded from WebP" % (where, len(files), webp))
+    return failures
 
 
 def main():
@@ -132,33 +187,26 @@ def main():
 
     server = PageServer(args.web)
     driver = start_browser()
+    failures = []
     try:
         driver.set_script_timeout(60)
-        driver.get(server.url("index.html?test=1"))
-        files = driver.execute_async_script(_READ_JS)
-        failures = check_without_webp(driver, server)
+        for where, source, workers_wanted in (("written by workers", "", True),
+                                              ("written on the page (no OffscreenCanvas)", _NO_OFFSCREEN_JS, False)):
+            files, workers = loaded_pictures(driver, server, source)
+            if bool(workers) != workers_wanted:
+                failures.append("%s: the page started %d workers" % (where, workers))
+            failures += check_pictures(where, files, native, sent_dir, wanted)
+        failures += check_without_webp(driver, server, "in workers", _NO_WEBP_JS)
+        failures += check_without_webp(driver, server, "on the page", _NO_OFFSCREEN_JS + _NO_WEBP_JS)
     finally:
         driver.quit()
         server.close()
 
-    if sorted(files) != wanted:
-        failures.append("the page holds %s, the desktop %s" % (sorted(files), wanted))
-    webp = 0
-    for name in wanted:
-        if name not in files:
-            continue
-        with open(os.path.join(sent_dir, name), "rb") as f:
-            sent = f.read()
-        webp += lossless_webp(sent)
-        for problem in compare(name, os.path.join(native, name), sent, base64.b64decode(files[name])):
-            failures.append("%s: %s" % (name, problem))
-    if not webp:
-        failures.append("no picture was sent as WebP: nothing went through the page's decoder")
     for failure in failures:
         print("FAIL " + failure)
     if failures:
         sys.exit(1)
-    print("all %d pictures loaded with the desktop's pixels, %d of them decoded from WebP" % (len(wanted), webp))
+    print("all %d pictures loaded with the desktop's pixels, written by workers and on the page" % len(wanted))
 
 
 if __name__ == "__main__":

@@ -9,7 +9,6 @@ And a browser that decodes no WebP is not left on "Loading..." for ever: the gam
 pictures, and the page says that it could not start.
 """
 import argparse
-import base64
 import json
 import os
 import struct
@@ -19,24 +18,8 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_session import PageError, PageServer, start_browser  # noqa: E402
+from page_session import PageError, PageServer, page_files, start_browser  # noqa: E402
 from pixels import read_png  # noqa: E402
-
-_READ_JS = """
-const done = arguments[arguments.length - 1];
-(function wait() {
-  if (typeof Module === 'undefined' || !Module.calledRun) { setTimeout(wait, 20); return; }
-  const out = {};
-  for (const name of Module.FS.readdir('/tidewar/data')) {
-    if (!/\\.png$/.test(name)) continue;
-    const bytes = Module.FS.readFile('/tidewar/data/' + name);
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    out[name] = btoa(text);
-  }
-  done(out);
-})();
-"""
 
 # A browser without WebP: every WebP picture refused, as such a browser refuses them, on the page and in
 # its workers (each worker's script run after this).
@@ -137,7 +120,7 @@ def loaded_pictures(driver, server, source):
     """The page's pictures once the game has started, and how many workers wrote them."""
     def run():
         driver.get(server.url("index.html?test=1"))
-        return driver.execute_async_script(_READ_JS), driver.execute_script("return window.tidewarWorkers;")
+        return page_files(driver, "/tidewar/data", ".png"), driver.execute_script("return window.tidewarWorkers;")
     return with_script(driver, _COUNT_WORKERS_JS + source, run)
 
 
@@ -168,7 +151,7 @@ def check_pictures(where, files, native, sent_dir, wanted):
         with open(os.path.join(sent_dir, name), "rb") as f:
             sent = f.read()
         webp += lossless_webp(sent)
-        for problem in compare(name, os.path.join(native, name), sent, base64.b64decode(files[name])):
+        for problem in compare(name, os.path.join(native, name), sent, files[name]):
             failures.append("%s, %s: %s" % (name, where, problem))
     if not webp:
         failures.append("no picture was sent as WebP: nothing went through the page's decoder")

@@ -37,9 +37,10 @@ flock 9
 # paths' alone (its patch): the compiler's own vectorising of the libraries' loops weighed 280 KB of
 # wasm and gained the battle frame some 3 %.
 opt="-O2"
-# The libraries off the battle frame's path are built for size instead (each build's $opt is its
-# library's here): zlib and libspng read the pictures once at start-up, libmikmod mixes a few
-# kilobytes of sound a frame, and of SDL2 the page calls little but its event and audio queues.
+# Of them, pixman alone is on the battle frame's path; the others are built for size instead (each
+# build's $opt is its library's here, and a change to it rebuilds that library alone): zlib and
+# libspng read the pictures once at start-up, libmikmod mixes a few kilobytes of sound a frame, and of
+# SDL2 the page calls little but its event and audio queues.
 small="-Oz"
 declare -A opt_of=([zlib]=$small [libspng]=$small [pixman]=$opt [libmikmod]=$small [libsdl2]=$small)
 

@@ -37,6 +37,12 @@ flock 9
 # paths' alone (its patch): the compiler's own vectorising of the libraries' loops weighed 280 KB of
 # wasm and gained the battle frame some 3 %.
 opt="-O2"
+# Of them, pixman alone is on the battle frame's path; the others are built for size instead (each
+# build's $opt is its library's here, and a change to it rebuilds that library alone): zlib and
+# libspng read the pictures once at start-up, libmikmod mixes a few kilobytes of sound a frame, and of
+# SDL2 the page calls little but its event and audio queues.
+small="-Oz"
+declare -A opt_of=([zlib]=$small [libspng]=$small [pixman]=$opt [libmikmod]=$small [libsdl2]=$small)
 
 # meson's description of emcc as the compiler for a WebAssembly host, and where it finds the
 # libraries already built (libspng finds zlib there). Rewritten only when its text changes, so that a
@@ -106,6 +112,10 @@ sdl_options+=" -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_ATOMIC=OFF -DSDL_LOADS
 sdl_options+=" -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_HIDAPI=OFF -DSDL_HAPTIC=OFF"
 sdl_options+=" -DSDL_VIDEO=ON -DSDL_RENDER=ON -DSDL_EVENTS=ON -DSDL_JOYSTICK=ON -DSDL_AUDIO=ON"
 sdl_options+=" -DSDL_TIMERS=ON -DSDL_DISKAUDIO=OFF -DSDL_OFFSCREEN=OFF -DSDL_CCACHE=OFF"
+# SDL's lean build: none of its fast blitters (the game draws with pixman and writes the window
+# surface itself; a conversion SDL still makes goes through its one generic blitter), no run-length
+# encoding, YUV or software renderer.
+sdl_options+=" -DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1"
 
 # ---------------------------------------------------------------------------------------------------
 
@@ -268,7 +278,7 @@ library() {
   read -r source version binver < <(source_of "$bin") ||
     { echo "web deps: no archive offers $bin" >&2; exit 1; }
   stamp="version=$source $version
-flags=$opt
+flags=${opt_of[$lib]}
 options=$options
 patches=$(patches_hash "$lib")"
   if [ -f "$archive" ] && [ "$(cat "$deps/stamps/$lib" 2>/dev/null)" = "$stamp" ]; then
@@ -300,6 +310,7 @@ build_one() {
   set +e
   (
     set -euxo pipefail
+    opt=${opt_of[$lib]}
     unpack "$lib" "$deps/obj/$lib"
     "build_$lib" "$deps/obj/$lib"
     read -r -a pcs <<<"${pcs_of[$lib]}"

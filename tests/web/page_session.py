@@ -103,6 +103,30 @@ def start_browser(throttle_hidden=False):
         raise PageError("chromedriver could not start headless Chromium: %s" % e.msg)
 
 
+_FILES_JS = """
+const [folder, ending, done] = arguments;
+(function wait() {
+  if (typeof Module === 'undefined' || !Module.calledRun) { setTimeout(wait, 20); return; }
+  const out = {};
+  for (const name of Module.FS.readdir(folder)) {
+    if (!name.endsWith(ending)) continue;
+    const bytes = Module.FS.readFile(folder + '/' + name);
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    out[name] = btoa(text);
+  }
+  done(out);
+})();
+"""
+
+
+def page_files(driver, folder, ending):
+    """{name: bytes} of every file in the page's file system folder whose name ends in ending, read once
+    the game has started (every packed file, then, is as the page's preload plugins left it)."""
+    got = driver.execute_async_script(_FILES_JS, folder, ending)
+    return {name: base64.b64decode(text) for name, text in got.items()}
+
+
 # One synchronous script: nothing of the page runs between reading the state and reading the pixels, so
 # the pixels are those of the frame the state's frameCounter counts.
 _SNAPSHOT_JS = """

@@ -24,7 +24,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_session import PageError, PageServer, start_browser  # noqa: E402
+from page_session import PageError, PageServer, page_files, start_browser  # noqa: E402
 
 # What a 24 kbit/s Opus stream may change in a sound effect.
 LEVEL_DB = 0.5        # its RMS level over the whole file
@@ -34,23 +34,6 @@ WINDOW_DB = 3.0       # ... within this, wherever the original is above QUIET_DB
 QUIET_DB = -40.0      # a stretch quieter than this counts as silence
 ENERGY_EDGE = 0.001   # the sound starts once this share of its energy has come, ends when all but it has
 EDGE_S = 0.01         # how far its start and end may move
-
-_READ_JS = """
-const done = arguments[arguments.length - 1];
-(function wait() {
-  if (typeof Module === 'undefined' || !Module.calledRun) { setTimeout(wait, 20); return; }
-  const out = {};
-  for (const name of Module.FS.readdir('/tidewar/audio')) {
-    if (!/\\.wav$/.test(name)) continue;
-    const bytes = Module.FS.readFile('/tidewar/audio/' + name);
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    out[name] = btoa(text);
-  }
-  done(out);
-})();
-"""
-
 
 # The page's decoder on bytes of our own: the same plugin that decodes the packed files.
 _DECODE_JS = """
@@ -254,7 +237,7 @@ def main():
         driver.set_script_timeout(60)
         driver.get(server.url("index.html?test=1"))
         started = time.monotonic()
-        files = driver.execute_async_script(_READ_JS)
+        files = page_files(driver, "/tidewar/audio", ".wav")
         print("the page's file system read after %.1f s: %d WAV files" % (time.monotonic() - started, len(files)))
         failures = check_overshoot(driver, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
         failures += check_without_opus(driver, server, wanted)
@@ -269,7 +252,7 @@ def main():
             continue
         with open(os.path.join(native, name), "rb") as f:
             original = f.read()
-        for problem in compare(name, original, base64.b64decode(files[name])):
+        for problem in compare(name, original, files[name]):
             failures.append("%s: %s" % (name, problem))
     for failure in failures:
         print("FAIL " + failure)

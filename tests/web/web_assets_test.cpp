@@ -1,6 +1,8 @@
 // The page's copy of the generated assets (the page build's assets/ folder) against the desktop's (the
-// native build's data/ and audio/): the same files, every picture with the very pixels the game decodes
-// from the desktop's, never larger; every sound effect with the desktop's header up to its samples and
+// native build's data/ and audio/): the same files, every picture never larger than the desktop's and
+// either a PNG file with the very pixels the game decodes from the desktop's or a lossless WebP file,
+// which the game's PNG reader refuses until the page has written it back as a PNG file (its pixels are
+// checked there, by page_pictures_test.py); every sound effect with the desktop's header up to its samples and
 // its samples sent as Ogg Opus, so that the game's WAV check refuses it until the page has decoded it;
 // every other file the same bytes.
 #include <gtest/gtest.h>
@@ -45,6 +47,12 @@ size_t SamplesAt(const std::vector<uint8_t>& wav) {
   return 0;
 }
 
+// A WebP file of one lossless image ("VP8L"): a lossy one could not give the picture's pixels back.
+bool LosslessWebp(const std::vector<uint8_t>& b) {
+  auto at = [&b](size_t i, const char* tag) { return std::equal(tag, tag + 4, b.begin() + long(i)); };
+  return b.size() >= 20 && at(0, "RIFF") && at(8, "WEBP") && at(12, "VP8L");
+}
+
 class WebAssets : public testing::TestWithParam<const char*> {};
 
 TEST_P(WebAssets, EachFileIsTheDesktopsInTheFormThePageSends) {
@@ -62,11 +70,15 @@ TEST_P(WebAssets, EachFileIsTheDesktopsInTheFormThePageSends) {
       uint32_t w0 = 0, h0 = 0, w1 = 0, h1 = 0;
       std::vector<uint32_t> p0, p1;
       ASSERT_EQ(gapi::DecodePng(want, w0, h0, p0), 0);
+      EXPECT_LE(got.size(), want.size());
+      if (LosslessWebp(got)) {
+        EXPECT_NE(gapi::DecodePng(got, w1, h1, p1), 0) << "the game's PNG reader would take the WebP file";
+        continue;
+      }
       ASSERT_EQ(gapi::DecodePng(got, w1, h1, p1), 0);
       EXPECT_EQ(w1, w0);
       EXPECT_EQ(h1, h0);
       EXPECT_TRUE(p1 == p0) << "the page's picture has other pixels";
-      EXPECT_LE(got.size(), want.size());
     } else if (fs::path(name).extension() == ".wav") {
       ++sounds;
       const size_t samples = SamplesAt(want);

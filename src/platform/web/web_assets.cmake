@@ -1,13 +1,16 @@
 # The page's copy of the generated data/ and audio/ (TIDEWAR_WEB_ASSETS), made lighter for sending, in
-# ${CMAKE_BINARY_DIR}/assets: the pictures recompressed with zopflipng (the same pixels, fewer bytes),
-# each sound effect as its WAV header followed by its samples in Ogg Opus (tools/webassets/wav_opus.py;
+# ${CMAKE_BINARY_DIR}/assets: the pictures recompressed with zopflipng (the same pixels, fewer bytes)
+# or, where smaller still, as lossless WebP under the PNG's name (tools/webassets/png_webp.py; the page
+# writes them back into PNG files before the game starts), each sound effect as its WAV header followed by its samples in Ogg Opus (tools/webassets/wav_opus.py;
 # the page decodes them back into WAV files before the game starts), everything else as it is.
 # Included by web_page.cmake, which packs the folder; TIDEWAR_WEB_PAGE_ASSET_FILES lists its files.
 find_program(TIDEWAR_ZOPFLIPNG zopflipng REQUIRED)
+find_program(TIDEWAR_CWEBP cwebp REQUIRED)
 find_program(TIDEWAR_OPUSENC opusenc REQUIRED)
 find_program(TIDEWAR_WEB_PYTHON3 python3 REQUIRED)
 set(TIDEWAR_WEB_PAGE_ASSETS ${CMAKE_BINARY_DIR}/assets)
 set(TIDEWAR_WAV_OPUS ${CMAKE_SOURCE_DIR}/tools/webassets/wav_opus.py)
+set(TIDEWAR_PNG_WEBP ${CMAKE_SOURCE_DIR}/tools/webassets/png_webp.py)
 
 file(GLOB asset_files CONFIGURE_DEPENDS RELATIVE ${TIDEWAR_WEB_ASSETS}
      ${TIDEWAR_WEB_ASSETS}/data/* ${TIDEWAR_WEB_ASSETS}/audio/*)
@@ -17,11 +20,10 @@ foreach(file IN LISTS asset_files)
   set(to ${TIDEWAR_WEB_PAGE_ASSETS}/${file})
   get_filename_component(dir ${to} DIRECTORY)
   if(file MATCHES "\\.png$")
-    # -y: overwrite; zopflipng keeps the original's bytes where it cannot do better.
     add_custom_command(OUTPUT ${to}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-      COMMAND ${TIDEWAR_ZOPFLIPNG} -y ${from} ${to} > /dev/null
-      DEPENDS ${from} VERBATIM)
+      COMMAND ${TIDEWAR_WEB_PYTHON3} ${TIDEWAR_PNG_WEBP} ${TIDEWAR_ZOPFLIPNG} ${TIDEWAR_CWEBP} ${from} ${to}
+      DEPENDS ${from} ${TIDEWAR_PNG_WEBP} VERBATIM)
   elseif(file MATCHES "\\.wav$")
     add_custom_command(OUTPUT ${to}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}

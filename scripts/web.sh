@@ -57,7 +57,7 @@ compressed() {   # FILE: FILE.br and FILE.gz
 # The page's files, the service worker last: it names the others by their digests.
 pids=()
 mkdir -p "$build/icons"
-for f in index.html tidewar.js tidewar.wasm tidewar.data app_install.js tidewar.webmanifest icons/tidewar-192.png \
+for f in index.html tidewar.js tidewar.wasm tidewar.data app_install.js tidewar.webmanifest tidewar-poster.png icons/tidewar-192.png \
          icons/tidewar-512.png icons/tidewar-maskable-512.png service-worker.js; do
   cmp -s "$build/page/$f" "$build/$f" || cp "$build/page/$f" "$build/$f"
   if [ ! "$build/$f.br" -nt "$build/$f" ] || [ ! "$build/$f.gz" -nt "$build/$f" ]; then

@@ -3,9 +3,10 @@
 compressed forms (NAME.br, NAME.gz, which scripts/web.sh writes) goes out in the best of them that the
 browser accepts, with Content-Encoding saying which, so the page's files travel compressed, the game's
 packed data (the music among it) included. A compressed form older than its file is never sent. A
-folder's address is its index.html, sent the same way. Every answer says Cache-Control: no-cache (the
-names stay the same from one build to the next, so the browser asks again each time, and an unchanged
-file comes back as 304 Not Modified with no body).
+folder's address is its index.html, sent the same way. A file asked for with a version in its address
+("tidewar.js?v=0123abcd", as the page names its files: a new build is a new version) may be kept by the
+browser for a year without asking again; any other answer says Cache-Control: no-cache (the browser
+asks again each time, and an unchanged file comes back as 304 Not Modified with no body).
 
 Usage: web_serve.py FOLDER [PORT]   (127.0.0.1; the port 8000 unless given)
 Imported by the page's tests and benchmarks (tests/web/page_session.py) to serve the page the same way.
@@ -37,6 +38,16 @@ def accepted(header):
         if name:
             names.add(name.strip().lower())
     return names
+
+
+# How long a browser may keep a versioned file: a year, the longest HTTP caches are asked to keep one.
+VERSIONED = "public, max-age=31536000, immutable"
+
+
+def cache_control(address):
+    """The Cache-Control of the answer to a request for `address` (its path and query)."""
+    query = urllib.parse.parse_qs(urllib.parse.urlsplit(address).query)
+    return VERSIONED if any(query.get("v", [])) else "no-cache"
 
 
 class PrecompressedHandler(http.server.SimpleHTTPRequestHandler):
@@ -94,7 +105,7 @@ class PrecompressedHandler(http.server.SimpleHTTPRequestHandler):
         if not any(h.startswith(b"vary:") for h in sent):
             self.send_header("Vary", "Accept-Encoding")
         if not any(h.startswith(b"cache-control:") for h in sent):
-            self.send_header("Cache-Control", "no-cache")
+            self.send_header("Cache-Control", cache_control(self.path))
         super().end_headers()
 
 

@@ -1,7 +1,8 @@
 """The page's start in headless Chromium: before its game has loaded, the page shows the game's first
 frame (its poster) in the canvas's place, at the canvas's scale, pixel for pixel the frame the scripted
 runner presents first, so that nothing changes when the game takes over; and the game's files are asked
-for only after the page has painted that poster, so that they never hold up the page's first picture.
+for only after the page has painted that poster, so that they never hold up the page's first picture,
+each at the build's version, so that a browser may keep them.
 
 Usage: page_start_test.py --web BUILD_WEB --runner TIDEWAR_SCRIPT
 
@@ -10,6 +11,7 @@ Each check is a function of its own, on a browser of its own.
 import argparse
 import base64
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -59,7 +61,7 @@ def check_poster(driver, web, runner):
         page = Page(driver, server.url("index.html?test=1"))
         deadline = time.monotonic() + 20
         while not driver.execute_script(
-                "return performance.getEntriesByType('resource').some(e => /tidewar-poster\\.png$/.test(e.name)"
+                "return performance.getEntriesByType('resource').some(e => /\\/tidewar-poster\\.png(\\?|$)/.test(e.name)"
                 " && e.responseEnd > 0) && document.readyState === 'complete';"):
             if time.monotonic() > deadline:
                 raise PageError("the page did not load its poster within 20 s")
@@ -107,11 +109,17 @@ def check_files_after_paint(driver, web, runner):
         paints = driver.execute_script("return window.tidewarTestPaints;")
         asked = driver.execute_script(
             "return performance.getEntriesByType('resource').map(e => [e.name.replace(/^.*\\//, ''), e.startTime]);")
-        poster = [p for p in paints if p["url"].endswith("/tidewar-poster.png")]
+        poster = [p for p in paints if p["url"].split("?")[0].endswith("/tidewar-poster.png")]
         if not poster:
             raise PageError("the poster was never the page's largest paint: %s" % paints)
         if paints[-1]["url"] != poster[-1]["url"]:
             raise PageError("something after the poster was painted larger: %s" % paints)
+        # Each of the page's own files at its build's version, which a browser may keep for good.
+        versions = {name: name.partition("?v=")[2] for name, _ in asked
+                    if name.split("?")[0] in GAME_FILES + ("tidewar-poster.png", "app_install.js")}
+        if len(versions) < len(GAME_FILES) + 2 or len(set(versions.values())) != 1 or \
+                not re.fullmatch(r"[0-9a-f]{16}", list(versions.values())[0]):
+            raise PageError("the page's files were not all asked for at one version of the build: %s" % versions)
         game = {name.split("?")[0]: at for name, at in asked if name.split("?")[0] in GAME_FILES}
         if set(game) != set(GAME_FILES):
             raise PageError("the game's files asked for were %s" % sorted(game))

@@ -20,7 +20,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pixels  # noqa: E402
-from page_session import HEIGHT, WIDTH, Page, PageError, PageServer, start_browser  # noqa: E402
+from page_session import HEIGHT, WIDTH, Page, PageError, PageServer, run_checks  # noqa: E402
 from runner_replay import Runner  # noqa: E402
 
 # The game's own files, the bulk of the page: none may be asked for before the poster is painted.
@@ -148,23 +148,10 @@ def main():
     ]
     if args.only and args.only not in dict(checks):
         parser.error("no check named %r" % args.only)
-    failed = 0
     try:
-        for name, check in checks:
-            if args.only and args.only != name:
-                continue
-            driver = start_browser()
-            try:
-                check(driver, web, runner)
-                print("[web] ok: %s" % name)
-            except PageError as e:
-                failed += 1
-                print("[web] FAIL: %s: %s" % (name, e))
-            finally:
-                driver.quit()
+        return run_checks(checks, args.only, lambda driver, check: check(driver, web, runner))
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    return 1 if failed else 0
 
 
 if __name__ == "__main__":

@@ -24,7 +24,8 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pixels  # noqa: E402
-from page_session import EVENT_TAKEN_FRAMES, Page, PageError, PageServer, _QuietHandler, start_browser  # noqa: E402
+from page_session import (EVENT_TAKEN_FRAMES, Page, PageError, PageServer, _QuietHandler, run_checks,  # noqa: E402
+                          start_browser)
 from runner_replay import Layout, Runner  # noqa: E402
 from web_page_test import CELL_HIT, CELL_SUNK, IN_HARBOUR, LAGS, SHIPS, player_may_fire, taken_events  # noqa: E402
 
@@ -512,23 +513,11 @@ def main():
               ("a phone, by finger", check_phone)]
     if args.only and args.only not in dict(checks):
         parser.error("no check named %r" % args.only)
-    failed = 0
     try:
-        for name, check in checks:
-            if args.only and args.only != name:
-                continue
-            driver = start_browser(throttle_hidden=check is check_hidden_tab)
-            try:
-                check(driver, web, work)
-                print("[web] ok: %s" % name, flush=True)
-            except PageError as e:
-                failed += 1
-                print("[web] FAIL: %s: %s" % (name, e), flush=True)
-            finally:
-                driver.quit()
+        return run_checks(checks, args.only, lambda driver, check: check(driver, web, work),
+                          lambda check: start_browser(throttle_hidden=check is check_hidden_tab))
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    return 1 if failed else 0
 
 
 LAYOUT = RUNNER = None

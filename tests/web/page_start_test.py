@@ -2,7 +2,8 @@
 frame (its poster) in the canvas's place, at the canvas's scale, pixel for pixel the frame the scripted
 runner presents first, so that nothing changes when the game takes over; and the game's files are asked
 for only after the page has painted that poster, so that they never hold up the page's first picture,
-each at the build's version, so that a browser may keep them.
+each at the build's version, so that a browser may keep them; a page opened hidden, which paints
+nothing, starts its game at once.
 
 Usage: page_start_test.py --web BUILD_WEB --runner TIDEWAR_SCRIPT
 
@@ -133,6 +134,28 @@ def check_files_after_paint(driver, web, runner):
         server.close()
 
 
+# Installed before the page's own scripts: a page opened hidden (a background tab), as the browser says.
+_HIDDEN_JS = """
+Object.defineProperty(Document.prototype, 'hidden', {get: () => true, configurable: true});
+Object.defineProperty(Document.prototype, 'visibilityState', {get: () => 'hidden', configurable: true});
+"""
+
+
+def check_hidden_start(driver, web, runner):
+    """A page opened hidden paints nothing to wait for: it starts its game at once."""
+    server = PageServer(web)
+    try:
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": _HIDDEN_JS})
+        page = Page(driver, server.url("index.html?test=1"))
+        deadline = time.monotonic() + 60
+        while not page.hooks_ready():
+            if time.monotonic() > deadline:
+                raise PageError("the game of a page opened hidden did not start within 60 s")
+            time.sleep(0.05)
+    finally:
+        server.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--web", required=True, help="the web build's folder (index.html, tidewar.js, ...)")
@@ -145,6 +168,7 @@ def main():
     checks = [
         ("the poster is the first frame", check_poster),
         ("the game's files after the first paint", check_files_after_paint),
+        ("a hidden page starts at once", check_hidden_start),
     ]
     if args.only and args.only not in dict(checks):
         parser.error("no check named %r" % args.only)

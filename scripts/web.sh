@@ -48,8 +48,8 @@ fi
 PKG_CONFIG_LIBDIR=$deps/lib/pkgconfig cmake --build "$build/page"
 
 # Each file beside its compressed forms, written again only when the file changed.
-# Browsers take Brotli only over HTTPS; over plain HTTP (127.0.0.1 included) they get the gzip form,
-# which zopfli packs 2 to 5 % smaller than gzip -9 does.
+# Browsers take Brotli over HTTPS and from this machine (Chromium from 127.0.0.1 too); over other plain
+# HTTP they get the gzip form, which zopfli packs 2 to 5 % smaller than gzip -9 does.
 # brotli -n: the compressed form takes the time it is written, not its file's (which brotli would copy,
 # to the second: older than the file, so the server would never send it).
 compressed() {   # FILE: FILE.br and FILE.gz

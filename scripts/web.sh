@@ -48,16 +48,18 @@ fi
 PKG_CONFIG_LIBDIR=$deps/lib/pkgconfig cmake --build "$build/page"
 
 # Each file beside its compressed forms, written again only when the file changed.
-# Browsers take Brotli only over HTTPS; over plain HTTP (127.0.0.1 included) they get the gzip form,
-# which zopfli packs 2 to 5 % smaller than gzip -9 does.
+# Browsers take Brotli over HTTPS and from this machine (Chromium from 127.0.0.1 too); over other plain
+# HTTP they get the gzip form, which zopfli packs 2 to 5 % smaller than gzip -9 does.
+# brotli -n: the compressed form takes the time it is written, not its file's (which brotli would copy,
+# to the second: older than the file, so the server would never send it).
 compressed() {   # FILE: FILE.br and FILE.gz
-  brotli -f -q 11 -o "$1.br.partial" "$1" && mv "$1.br.partial" "$1.br"
+  brotli -n -f -q 11 -o "$1.br.partial" "$1" && mv "$1.br.partial" "$1.br"
   zopfli -c "$1" > "$1.gz.partial" && mv "$1.gz.partial" "$1.gz"
 }
 # The page's files, the service worker last: it names the others by their digests.
 pids=()
 mkdir -p "$build/icons"
-for f in index.html tidewar.js tidewar.wasm tidewar.data app_install.js tidewar.webmanifest icons/tidewar-192.png \
+for f in index.html tidewar.js tidewar.wasm tidewar.data app_install.js tidewar.webmanifest tidewar-poster.png icons/tidewar-192.png \
          icons/tidewar-512.png icons/tidewar-maskable-512.png service-worker.js; do
   cmp -s "$build/page/$f" "$build/$f" || cp "$build/page/$f" "$build/$f"
   if [ ! "$build/$f.br" -nt "$build/$f" ] || [ ! "$build/$f.gz" -nt "$build/$f" ]; then

@@ -1,6 +1,7 @@
 // The asset loader: music, effects, every image, strip, font and the ships' layout, in the order the
 // loading screen needs them (the intro and hourglass first so that something shows at once; the music
-// starts as soon as the samples are in, so it plays while the rest loads).
+// starts as soon as the samples are in, so it plays while the rest loads). Between two pieces a web page
+// gives its browser a turn once it has been busy for a while (YieldWhenBusy).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ void SetButtonRect(CSpriteStrip& strip) {
 }   // namespace
 
 int32_t CGame::LoadImage(CGapiSurface* surface, const char* name) {
+  YieldWhenBusy();   // a web page answers its player between pictures
   if (!name) return 1;
   std::u16string wide = WidenLatin1(name);
   int32_t result = GDERR_INVALIDPARAMS;
@@ -75,6 +77,7 @@ int32_t CGame::LoadImage(CGapiSurface* surface, const char* name) {
 }
 
 int32_t CGame::LoadSample(int slot, const char* name) {
+  YieldWhenBusy();
   samples[slot].Load(name);   // a missing effect is logged by the sound system and stays silent
   return 0;
 }
@@ -249,11 +252,13 @@ int32_t CGame::LoadAssets() {
   LoaderFailures().clear();
   imagesLoaded = 0;
 
+  YieldWhenBusy();
   CSoundSystem::Instance()->Init();   // without sound output the game runs silent
   CSoundSystem::Instance()->SetVolumes(50);
   ResumeThread(audioThread);
   SetThreadPriority(audioThread, THREAD_PRIORITY_ABOVE_NORMAL);
 
+  YieldWhenBusy();
   music.Load("audio\\main.xm");
 
   if (LoadImage(introSurface, "data\\introscreen.png") != 0) return INIT_INTRO_FAILED;

@@ -299,11 +299,19 @@ ShellState& Shell() { return W().shell; }
 DWORD GetTickCount() { return Host().Ticks(); }
 
 #ifdef __EMSCRIPTEN__
+namespace {
+// The longest the page works without giving the browser a turn, in the start-up's loading: well under
+// the 50 ms a task may take before the browser counts it long, on a phone's processor a few times
+// slower than a desktop's.
+constexpr double kBusySliceMs = 10;
+}   // namespace
 // Straight to the page's wait, not through the host's virtual call: the wait hands control to the
 // browser, and only the functions on a direct path to it need the build's stack unwinding.
 void Sleep(DWORD ms) { WebSleep(ms); }
+void YieldWhenBusy() { WebYieldWhenBusy(kBusySliceMs); }
 #else
 void Sleep(DWORD ms) { Host().SleepMs(ms); }
+void YieldWhenBusy() {}
 #endif
 
 #ifdef __EMSCRIPTEN__

@@ -49,6 +49,11 @@ BOOL SHFullScreen(HWND window, DWORD flags);
 // System services.
 DWORD GetTickCount();
 void Sleep(DWORD ms);
+// Long work that runs between frames (the start-up's loading) calls this after each piece: in a web page,
+// whose one thread the browser shares, it gives the browser a turn once the work has gone on for a few
+// milliseconds since the last wait, so that the page never stops answering for long. Nothing else
+// happens meanwhile, no time passes on the game's clock, and on the desktop it does nothing.
+void YieldWhenBusy();
 DWORD GetModuleFileNameW(void* module, WCHAR* buffer, DWORD size);
 // The executable's whole path in the game's form (backslash separators), read into a buffer that grows
 // until the name fits: an install folder may be deeper than any fixed size. Empty when it cannot be read.

@@ -36,6 +36,24 @@ TEST(Startup, LogsItsStepsInOrderAndShowsTheIntroWithTheHourglass) {
   EXPECT_GT(insideDiffers, 26 * 35 / 4) << "the hourglass shows";
 }
 
+// The web page shows the art generator's poster in the game's place until the game presents its first
+// frame: the two are the same picture, so nothing changes when the game takes over.
+TEST(Startup, TheWebPagesPosterIsTheFirstFramePixelForPixel) {
+  Install install;
+  const RunResult run = install.Run("shot first.png\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Image frame = LoadPng(install.Out("first.png"));
+  const Image poster = LoadPng(TIDEWAR_WEB_POSTER);
+  ASSERT_TRUE(frame.Valid());
+  ASSERT_TRUE(poster.Valid()) << TIDEWAR_WEB_POSTER;
+  ASSERT_EQ(poster.width, frame.width);
+  ASSERT_EQ(poster.height, frame.height);
+  long differ = 0;
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x) differ += poster.At(x, y) != frame.At(x, y);
+  EXPECT_EQ(differ, 0) << "pixels of the poster that the first frame does not show";
+}
+
 struct Failure {
   const char* name;
   std::set<std::string> omit;

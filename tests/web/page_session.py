@@ -127,6 +127,26 @@ def page_files(driver, folder, ending):
     return {name: base64.b64decode(text) for name, text in got.items()}
 
 
+def run_checks(checks, only, run, browser=lambda check: start_browser()):
+    """Runs each (name, check) of `checks`, or only the one named `only`, on a browser of its own
+    (browser(check)) as run(driver, check), and says of each whether it passed; returns the exit
+    status, 1 when any failed."""
+    failed = 0
+    for name, check in checks:
+        if only and only != name:
+            continue
+        driver = browser(check)
+        try:
+            run(driver, check)
+            print("[web] ok: %s" % name, flush=True)
+        except PageError as e:
+            failed += 1
+            print("[web] FAIL: %s: %s" % (name, e), flush=True)
+        finally:
+            driver.quit()
+    return 1 if failed else 0
+
+
 # One synchronous script: nothing of the page runs between reading the state and reading the pixels, so
 # the pixels are those of the frame the state's frameCounter counts.
 _SNAPSHOT_JS = """

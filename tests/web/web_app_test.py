@@ -25,7 +25,8 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pixels  # noqa: E402
-from page_session import EVENT_TAKEN_FRAMES, Page, PageError, PageServer, _QuietHandler, start_browser  # noqa: E402
+from page_session import (EVENT_TAKEN_FRAMES, Page, PageError, PageServer, _QuietHandler, run_checks,  # noqa: E402
+                          start_browser)
 from runner_replay import Layout, Runner  # noqa: E402
 from web_page_test import (CELL_HIT, CELL_SUNK, IN_HARBOUR, KEPT, LAGS, SHIPS, Check, play_game,  # noqa: E402
                            player_may_fire, taken_events)
@@ -661,26 +662,15 @@ def main():
               ("a phone, by finger", check_phone), ("a phone, reloaded mid-battle", check_phone_reloaded)]
     if args.only and args.only not in dict(checks):
         parser.error("no check named %r" % args.only)
-    failed = 0
     try:
-        for name, check in checks:
-            if args.only and args.only != name:
-                continue
-            driver = start_browser(throttle_hidden=check is check_hidden_tab)
-            try:
-                if check in (check_phone, check_phone_reloaded):
-                    check(driver, web, work, out)
-                else:
-                    check(driver, web, work)
-                print("[web] ok: %s" % name, flush=True)
-            except PageError as e:
-                failed += 1
-                print("[web] FAIL: %s: %s" % (name, e), flush=True)
-            finally:
-                driver.quit()
+        def run(driver, check):
+            if check in (check_phone, check_phone_reloaded):
+                check(driver, web, work, out)
+            else:
+                check(driver, web, work)
+        return run_checks(checks, args.only, run, lambda check: start_browser(throttle_hidden=check is check_hidden_tab))
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    return 1 if failed else 0
 
 
 LAYOUT = RUNNER = None

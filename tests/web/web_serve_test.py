@@ -1,12 +1,15 @@
 """The page's server (scripts/web_serve.py) sends a file in the best compressed form the request
 accepts, says so in Content-Encoding with the file's own type, and sends the file itself to a request
-that accepts neither form, or where the compressed form is older than the file."""
+that accepts neither form, or where the compressed form is older than the file. A folder's address is
+its index.html, compressed the same way; an unchanged file asked for again is 304 Not Modified; a file
+asked for with a version in its address may be kept for good, any other must be asked for again."""
 import gzip
 import os
 import sys
 import tempfile
 import threading
 import unittest
+import urllib.error
 import urllib.request
 
 sys.dont_write_bytecode = True
@@ -35,10 +38,12 @@ class WebServeTest(unittest.TestCase):
         self.httpd.server_close()
         self.folder.cleanup()
 
-    def get(self, accept, name="tidewar.wasm"):
+    def get(self, accept, name="tidewar.wasm", headers=()):
         request = urllib.request.Request("http://127.0.0.1:%d/%s" % (self.httpd.server_address[1], name))
         if accept is not None:
             request.add_header("Accept-Encoding", accept)
+        for key, value in headers:
+            request.add_header(key, value)
         with urllib.request.urlopen(request) as answer:
             return answer.headers, answer.read()
 
@@ -74,6 +79,40 @@ class WebServeTest(unittest.TestCase):
         headers, body = self.get("br", "tidewar.wasm.gz")
         self.assertIsNone(headers["Content-Encoding"])
         self.assertEqual(gzip.decompress(body), WASM)
+
+    def test_a_folder_is_its_index_compressed(self):
+        page = b"<!doctype html><title>Tidewar</title>" * 20
+        with open(os.path.join(self.folder.name, "index.html"), "wb") as f:
+            f.write(page)
+        with open(os.path.join(self.folder.name, "index.html.gz"), "wb") as f:
+            f.write(gzip.compress(page))
+        headers, body = self.get("gzip", "")
+        self.assertEqual(headers["Content-Encoding"], "gzip")
+        self.assertEqual(headers["Content-Type"], "text/html")
+        self.assertEqual(gzip.decompress(body), page)
+
+    def test_an_unchanged_file_asked_again_is_not_sent_again(self):
+        for accept in ("gzip, br", None):
+            headers, _ = self.get(accept)
+            with self.assertRaises(urllib.error.HTTPError) as again:
+                self.get(accept, headers=[("If-Modified-Since", headers["Last-Modified"])])
+            self.assertEqual(again.exception.code, 304, accept)
+        # Changed since: sent whole.
+        newer = os.path.getmtime(self.path) + 10
+        for suffix in ("", ".br", ".gz"):
+            os.utime(self.path + suffix, (newer, newer))
+        _, body = self.get("br", headers=[("If-Modified-Since", headers["Last-Modified"])])
+        self.assertEqual(body, b"brotli form")
+
+    def test_only_a_versioned_address_may_be_kept(self):
+        cases = [("tidewar.wasm?v=0123abcd", "gzip", "public, max-age=31536000, immutable"),
+                 ("tidewar.wasm?v=0123abcd", None, "public, max-age=31536000, immutable"),
+                 ("tidewar.wasm", "gzip", "no-cache"),
+                 ("tidewar.wasm?v=", "gzip", "no-cache"),
+                 ("tidewar.wasm?seed=3", None, "no-cache")]
+        for name, accept, wanted in cases:
+            headers, _ = self.get(accept, name)
+            self.assertEqual(headers["Cache-Control"], wanted, name)
 
 
 if __name__ == "__main__":

@@ -20,7 +20,10 @@ constexpr uint32_t kIconSkyTop = 0x0a1630, kIconSkyBottom = 0xd07a40;
 // The icon at s x s pixels; full bleed: the scene fills the square, for launchers that cut their own shape.
 Image DrawIcon(const Layout& L, int s, bool fullBleed);
 void DrawIcons(const Layout& L, Image& big, Image& small);
-// The web app's icons and its manifest (tidewar.webmanifest) into the folder.
-bool WriteWebApp(const Layout& L, const std::string& folder);
+// The loading screen as the game shows it first: the intro with the hourglass over it, keyed.
+Image DrawPoster(const ImageSet& art);
+// The web app's icons, its manifest (tidewar.webmanifest) and the page's poster (tidewar-poster.png:
+// what the page shows in the game's place until the game draws that same frame) into the folder.
+bool WriteWebApp(const Layout& L, const ImageSet& art, const std::string& folder);
 
 }   // namespace artgen

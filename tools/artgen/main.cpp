@@ -1,7 +1,7 @@
 // artgen --data DIR [--icons DIR] [--web DIR]
 // Draws every picture of the game and writes Tidewar.ini into DIR, the desktop icons into the icons
-// folder and the web app's manifest and icons (DIR/icons) into the web folder when they are given. Any other argument is refused with the usage line, before anything
-// is drawn or written: a mistyped option must not pass for a finished build of the art.
+// folder and the web app's manifest, icons (DIR/icons) and the page's poster into the web folder when
+// they are given. Any other argument is refused with the usage line, before anything is drawn or written: a mistyped option must not pass for a finished build of the art.
 #include "art.h"
 #include "layout.h"
 
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (!web.empty() && !WriteWebApp(L, web)) {
+  if (!web.empty() && !WriteWebApp(L, art, web)) {
     std::fprintf(stderr, "artgen: cannot write the web app's icons and manifest into %s\n", web.c_str());
     return 1;
   }

@@ -1,6 +1,7 @@
 // The web page as an app: its icons at the sizes browsers and phones ask for, and the manifest that
 // names them, with the game's name, its portrait screen and the colours of the icon's evening sky.
 #include "art.h"
+#include "gfx/screen_places.h"
 
 #include <cstdio>
 #include <string>
@@ -56,7 +57,17 @@ std::string ManifestText() {
 
 }   // namespace
 
-bool WriteWebApp(const Layout& L, const std::string& folder) {
+Image DrawPoster(const ImageSet& art) {
+  Image poster = art.at("introscreen.png");
+  const Image& glass = art.at("hourglas.png");
+  for (int y = 0; y < glass.h; ++y)
+    for (int x = 0; x < glass.w; ++x)
+      if ((glass.at(x, y) & 0xffffff) != kKey) poster.at(kHourglassRect.left + x, kHourglassRect.top + y) = glass.at(x, y);
+  return poster;
+}
+
+bool WriteWebApp(const Layout& L, const ImageSet& art, const std::string& folder) {
+  if (!WritePng(DrawPoster(art), folder + "/tidewar-poster.png")) return false;
   for (const WebIcon& icon : kWebIcons)
     if (!WritePng(DrawIcon(L, icon.size, icon.maskable), folder + "/icons/" + icon.file)) return false;
   const std::string text = ManifestText();

@@ -149,6 +149,15 @@ void WebSleep(uint32_t ms) {
   c.busySince = now;
 }
 
+void WebYieldWhenBusy(double ms) {
+  Clock& c = C();
+  const double now = emscripten_get_now();
+  if (now - c.busySince < ms) return;
+  CountBusy(now);
+  YieldOneTurn();
+  c.busySince = emscripten_get_now();
+}
+
 std::string PageQuery() {
   // The address's query as a C string the page allocates for us (freed here).
   char* search = reinterpret_cast<char*>(intptr_t(EM_ASM_INT({

@@ -22,6 +22,9 @@ void WebAdvanceClock(uint32_t ms);
 // due, early at the wait's start when it falls due within the wait: a frame's wait wakes the page once.
 // Always gives the browser at least one turn, even for 0.
 void WebSleep(uint32_t ms);
+// Gives the browser one turn, as a wait of 0 does but without running the sleep task and without moving
+// any clock, when the game has worked at least `ms` milliseconds since the last wait ended.
+void WebYieldWhenBusy(double ms);
 // The task the waits run every `periodMs` (null: none).
 void SetSleepTask(void (*task)(), uint32_t periodMs);
 // The page's address query ("?seed=7&test=1"), "" without one.

@@ -68,9 +68,12 @@ tidewar_web_page(tidewar)
 tidewar_web_page(tidewar-measure)
 tidewar_web_page(tidewar-measure-all EVERYWHERE)
 # Beside the page, what makes it an app: the manifest and icons artgen draws, the script that registers
-# the service worker, and the worker itself, written last with the digest of every file it keeps.
+# the service worker, and the worker itself, written last with the digest of every file it keeps; the
+# page is given the version of its files just before.
 include(${CMAKE_SOURCE_DIR}/cmake/web_app_files.cmake)
-set(TIDEWAR_WEB_PAGE_FILES index.html tidewar.js tidewar.wasm tidewar.data app_install.js ${TIDEWAR_WEB_APP_FILES})
+# The page's files but the page itself, whose version index.html carries in their addresses.
+set(TIDEWAR_WEB_VERSIONED_FILES tidewar.js tidewar.wasm tidewar.data app_install.js ${TIDEWAR_WEB_APP_FILES})
+set(TIDEWAR_WEB_PAGE_FILES index.html ${TIDEWAR_WEB_VERSIONED_FILES})
 set(TIDEWAR_WEB_APP_SOURCES)
 foreach(f ${TIDEWAR_WEB_APP_FILES})
   list(APPEND TIDEWAR_WEB_APP_SOURCES ${TIDEWAR_WEB_ASSETS}/web-app/${f})
@@ -81,7 +84,10 @@ set_property(TARGET tidewar APPEND PROPERTY LINK_DEPENDS ${TIDEWAR_WEB_APP_SOURC
 add_custom_command(TARGET tidewar POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/tidewar.html ${CMAKE_BINARY_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${TIDEWAR_WEB_ASSETS}/web-app ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${TIDEWAR_WEB_POSTER} ${CMAKE_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/app_install.js ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_BINARY_DIR} "-DFILES=${TIDEWAR_WEB_VERSIONED_FILES}"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page_version.cmake
   COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_BINARY_DIR} "-DFILES=${TIDEWAR_WEB_PAGE_FILES}"
           -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/platform/web/service-worker.js
           -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/service_worker.cmake

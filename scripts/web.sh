@@ -51,9 +51,11 @@ PKG_CONFIG_LIBDIR=$deps/lib/pkgconfig cmake --build "$build/page"
 # Browsers take Brotli over HTTPS and from this machine (Chromium from 127.0.0.1 too); over other plain
 # HTTP they get the gzip form, which zopfli packs 2 to 5 % smaller than gzip -9 does.
 # brotli -n: the compressed form takes the time it is written, not its file's (which brotli would copy,
-# to the second: older than the file, so the server would never send it).
+# to the second: older than the file, so the server would never send it), and with it not the file's
+# mode either: it would be readable by its owner alone, not by a web server's user.
 compressed() {   # FILE: FILE.br and FILE.gz
-  brotli -n -f -q 11 -o "$1.br.partial" "$1" && mv "$1.br.partial" "$1.br"
+  brotli -n -f -q 11 -o "$1.br.partial" "$1" && chmod --reference="$1" "$1.br.partial" &&
+    mv "$1.br.partial" "$1.br"
   zopfli -c "$1" > "$1.gz.partial" && mv "$1.gz.partial" "$1.gz"
 }
 # The page's files, the service worker last: it names the others by their digests.

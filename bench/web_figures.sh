@@ -236,7 +236,9 @@ try:
         if time.monotonic() > deadline:
             sys.exit("the page showed no main-menu frame within 60 s")
         time.sleep(0.05)
-    time.sleep(2)   # past the menu's first frames
+    # Past the menu's first frames and the work that follows the page's loading on the browser's and the
+    # renderer's worker threads (ThreadPoolForeg), which after the five loads above goes on for seconds.
+    time.sleep(10)
     browser = chromium_processes(driver.service.process.pid)
     renderers = [p for p in browser if b"--type=renderer" in cmdline(p)]
     ticks = os.sysconf("SC_CLK_TCK")

@@ -145,11 +145,7 @@ def check_gamepads(driver, web):
     try:
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": _PADS_JS})
         page = Page(driver, server.url("index.html?test=1"))
-        deadline = time.monotonic() + 60
-        while not page.hooks_ready():
-            if time.monotonic() > deadline:
-                raise PageError("the page's hooks were not ready within 60 s")
-            time.sleep(0.05)
+        page.wait_started(60)
         page.wait_until("the main menu", lambda s: s["state"] == "GS_MAIN_MENU", 30)
         check_watch(page, "no pad")
         press_down_moves_the_menu(page, "a pad plugged in later")

@@ -197,6 +197,14 @@ class Page:
             raise PageError("the page stopped with an error while starting: %s" % "; ".join(errors[:3]))
         return ready
 
+    def wait_started(self, timeout):
+        """Until the page's hooks are ready; fails after `timeout` seconds."""
+        deadline = time.monotonic() + timeout
+        while not self.hooks_ready():
+            if time.monotonic() > deadline:
+                raise PageError("the page's hooks were not ready within %g s" % timeout)
+            time.sleep(0.05)
+
     def state(self):
         text, errors, presented, self.last_read_ms = self._script(_STATE_JS)
         if errors:

@@ -27,8 +27,8 @@
 // puts the whole canvas for any change. `rects` holds `count` SDL_Rects, four ints each. The canvas is
 // desynchronized: Chromium then sends each change to its display compositor straight from the canvas,
 // without a frame of the page's own compositor (its main thread's paint and commit, its compositor
-// thread), which costs the page idling in the menu half its CPU time (docs/figures.md). A browser
-// without that mode draws the canvas as any other.
+// thread): the renderer idling in the menu wakes half as often (docs/figures.md). A browser without
+// that mode draws the canvas as any other.
 EM_JS(void, PutSurfaceRects, (const void* pixels, int pitch, const int* rects, int count), {
   if (Module.tidewarCanvasCtx === undefined || Module.tidewarCanvasOf !== Module.canvas) {
     Module.tidewarCanvasCtx = Module.canvas.getContext('2d', {desynchronized : true});

@@ -9,8 +9,10 @@
 # tidewar-measure.html, is the shipped page's game with that export; it is built here, never shipped.
 # The same frame on tidewar-measure-all.html, where asyncify instruments every function an indirect call
 # could reach, gives what the instrumentation costs a frame. Then the page idling in its main menu for
-# 20 s: the CPU time of all of Chromium's processes together (from /proc, as a share of one core) and the
-# renderer's wake-ups (its threads' context switches), then the same by process and thread.
+# 20 s, 30 s after the menu showed, its sound not started (a browser of its own that starts none without a
+# gesture) and then playing: the CPU time of all of Chromium's processes together (from /proc, as a share
+# of one core) and the renderer's wake-ups (its threads' context switches), then the same by process and
+# thread.
 # Usage: bench/web_figures.sh WEB_BUILD [NATIVE_BUILD]
 # A WEB_BUILD that is only a page's files (no page/ folder, as a copy of an older page) is weighed and
 # loaded, without the battle frame.
@@ -230,31 +232,33 @@ try:
         statistics.median(menus), SPLASH_MS, ", ".join("%.0f" % t for t in menus)))
     # Idling in the main menu: the CPU time of all of Chromium's processes together over 20 s, as a
     # share of one core, and how often the renderer's threads were woken (their context switches).
-    driver.get(server.url("index.html?test=1"))
-    deadline = time.monotonic() + 60
-    while not (driver.execute_script("return window.tidewarLoad;") or {}).get("menu"):
-        if time.monotonic() > deadline:
-            sys.exit("the page showed no main-menu frame within 60 s")
-        time.sleep(0.05)
-    # Past the menu's first frames and the work that follows the page's loading on the browser's and the
-    # renderer's worker threads (ThreadPoolForeg), which after the five loads above goes on for seconds.
-    time.sleep(10)
-    browser = chromium_processes(driver.service.process.pid)
-    renderers = [p for p in browser if b"--type=renderer" in cmdline(p)]
-    ticks = os.sysconf("SC_CLK_TCK")
-    # First with the page's sound suspended, as it is until the player's first gesture and as the
-    # desktop's figure is measured (SDL's dummy audio driver, bench/measure_desktop.sh); then playing.
-    for sound in ("suspended", "running"):
-        driver.execute_script("const a = Module.SDL2 && Module.SDL2.audioContext;"
-                              "if (a) return arguments[0] === 'running' ? a.resume() : a.suspend();", sound)
-        time.sleep(1)
-        cpu0, wake0, frames0, t0 = cpu_ticks(browser), wakeups(renderers), page_frames(driver), time.monotonic()
+    # First with the page's sound not started, as it is until the player's first gesture (a browser of
+    # its own that starts no sound without one: a sound started and then suspended keeps the browser's
+    # main thread and its display compositor busier) and as the desktop's figure is measured (SDL's
+    # dummy audio driver, bench/measure_desktop.sh); then playing.
+    def idle(drv, sound):
+        drv.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
+        drv.get(server.url("index.html?test=1"))
+        deadline = time.monotonic() + 60
+        while not (drv.execute_script("return window.tidewarLoad;") or {}).get("menu"):
+            if time.monotonic() > deadline:
+                sys.exit("the page showed no main-menu frame within 60 s")
+            time.sleep(0.05)
+        if sound == "running":
+            drv.execute_script("const a = Module.SDL2 && Module.SDL2.audioContext; if (a) return a.resume();")
+        # Past the menu's first frames and the work that follows the page's loading on the browser's and
+        # the renderer's worker threads (ThreadPoolForeg), which goes on for some 30 s.
+        time.sleep(30)
+        browser = chromium_processes(drv.service.process.pid)
+        renderers = [p for p in browser if b"--type=renderer" in cmdline(p)]
+        ticks = os.sysconf("SC_CLK_TCK")
+        cpu0, wake0, frames0, t0 = cpu_ticks(browser), wakeups(renderers), page_frames(drv), time.monotonic()
         threads0 = threads(browser)
         time.sleep(20)
-        cpu1, wake1, frames1, t1 = cpu_ticks(browser), wakeups(renderers), page_frames(driver), time.monotonic()
+        cpu1, wake1, frames1, t1 = cpu_ticks(browser), wakeups(renderers), page_frames(drv), time.monotonic()
         threads1 = threads(browser)
         seconds = t1 - t0
-        state = driver.execute_script("const a = Module.SDL2 && Module.SDL2.audioContext; return a ? a.state : 'none';")
+        state = drv.execute_script("const a = Module.SDL2 && Module.SDL2.audioContext; return a ? a.state : 'none';")
         print("  idle in the main menu, sound %s: %.2f %% of a core, the renderer woken %.0f times a second" % (
             state, 100.0 * (cpu1 - cpu0) / ticks / seconds, (wake1 - wake0) / seconds))
         print("    (%d processes, %.0f s, the game's frames %.1f a second; wake-ups: voluntary and involuntary "
@@ -271,6 +275,13 @@ try:
             if cpu > 0 or switches >= 2 * seconds:
                 print("      %-14s %-16s %5.2f %%  woken %4.0f/s" % (part, name, 100.0 * cpu / ticks / seconds,
                                                                     switches / seconds))
+
+    silent = start_browser(autoplay=False)
+    try:
+        idle(silent, "not started")
+    finally:
+        silent.quit()
+    idle(driver, "running")
 
     if measuring is None:
         sys.exit(0)

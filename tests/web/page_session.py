@@ -82,14 +82,16 @@ def _chromium_binary():
     raise PageError("no chromium found: install scripts/packages-web-tests.txt")
 
 
-def start_browser(throttle_hidden=False):
+def start_browser(throttle_hidden=False, autoplay=True):
     """Headless Chromium; a hidden page's timers are held back as a player's browser does only when
-    `throttle_hidden` is set."""
+    `throttle_hidden` is set; the page's sound starts without a gesture unless `autoplay` is false."""
     options = webdriver.ChromeOptions()
     options.binary_location = _chromium_binary()
-    flags = ["--headless=new", "--autoplay-policy=no-user-gesture-required", "--window-size=%d,%d" % WINDOW,
+    flags = ["--headless=new", "--window-size=%d,%d" % WINDOW,
              "--force-device-scale-factor=1", "--disable-gpu", "--no-first-run", "--disable-extensions",
              "--disable-dev-shm-usage"]
+    if autoplay:
+        flags.append("--autoplay-policy=no-user-gesture-required")
     if not throttle_hidden:
         flags += ["--disable-background-timer-throttling", "--disable-renderer-backgrounding"]
     for flag in flags:

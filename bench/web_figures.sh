@@ -9,8 +9,10 @@
 # tidewar-measure.html, is the shipped page's game with that export; it is built here, never shipped.
 # The same frame on tidewar-measure-all.html, where asyncify instruments every function an indirect call
 # could reach, gives what the instrumentation costs a frame. Then the page idling in its main menu for
-# 20 s: the CPU time of all of Chromium's processes together (from /proc, as a share of one core) and the
-# renderer's wake-ups (its threads' context switches).
+# 20 s, 30 s after the menu showed, its sound not started (a browser of its own that starts none without a
+# gesture) and then playing: the CPU time of all of Chromium's processes together (from /proc, as a share
+# of one core) and the renderer's wake-ups (its threads' context switches), then the same by process and
+# thread.
 # Usage: bench/web_figures.sh WEB_BUILD [NATIVE_BUILD]
 # A WEB_BUILD that is only a page's files (no page/ folder, as a copy of an older page) is weighed and
 # loaded, without the battle frame.
@@ -153,7 +155,24 @@ def cpu_ticks(pids):
 
 def wakeups(pids):
     """Context switches of every thread of the processes."""
-    total = 0
+    return sum(switches for _, _, switches in threads(pids).values())
+
+
+def kind(pid):
+    """The process's part: browser, renderer, gpu-process, or the utility process's service."""
+    args = cmdline(pid).replace(b"\0", b" ").split()   # Chromium rewrites its children's command lines
+    for a in args:
+        if a.startswith(b"--utility-sub-type="):
+            return a.split(b"=", 1)[1].decode().split(".")[-1]
+    for a in args:
+        if a.startswith(b"--type="):
+            return a.split(b"=", 1)[1].decode()
+    return "browser"
+
+
+def threads(pids):
+    """(name, CPU ticks, context switches) of every thread of the processes, by (pid, tid)."""
+    found = {}
     for p in pids:
         try:
             tasks = os.listdir("/proc/%d/task" % p)
@@ -161,13 +180,18 @@ def wakeups(pids):
             continue
         for t in tasks:
             try:
+                with open("/proc/%d/task/%s/stat" % (p, t)) as f:
+                    stat = f.read()
+                fields = stat.rsplit(")", 1)[1].split()
+                switches = 0
                 with open("/proc/%d/task/%s/status" % (p, t)) as f:
                     for line in f:
                         if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                            total += int(line.split()[1])
-            except OSError:
+                            switches += int(line.split()[1])
+                found[(p, t)] = (stat[stat.index("(") + 1:stat.rindex(")")], int(fields[11]) + int(fields[12]), switches)
+            except (OSError, ValueError):
                 pass
-    return total
+    return found
 
 
 def page_frames(driver):
@@ -208,31 +232,56 @@ try:
         statistics.median(menus), SPLASH_MS, ", ".join("%.0f" % t for t in menus)))
     # Idling in the main menu: the CPU time of all of Chromium's processes together over 20 s, as a
     # share of one core, and how often the renderer's threads were woken (their context switches).
-    driver.get(server.url("index.html?test=1"))
-    deadline = time.monotonic() + 60
-    while not (driver.execute_script("return window.tidewarLoad;") or {}).get("menu"):
-        if time.monotonic() > deadline:
-            sys.exit("the page showed no main-menu frame within 60 s")
-        time.sleep(0.05)
-    time.sleep(2)   # past the menu's first frames
-    browser = chromium_processes(driver.service.process.pid)
-    renderers = [p for p in browser if b"--type=renderer" in cmdline(p)]
-    ticks = os.sysconf("SC_CLK_TCK")
-    # First with the page's sound suspended, as it is until the player's first gesture and as the
-    # desktop's figure is measured (SDL's dummy audio driver, bench/measure_desktop.sh); then playing.
-    for sound in ("suspended", "running"):
-        driver.execute_script("const a = Module.SDL2 && Module.SDL2.audioContext;"
-                              "if (a) return arguments[0] === 'running' ? a.resume() : a.suspend();", sound)
-        time.sleep(1)
-        cpu0, wake0, frames0, t0 = cpu_ticks(browser), wakeups(renderers), page_frames(driver), time.monotonic()
+    # First with the page's sound not started, as it is until the player's first gesture (a browser of
+    # its own that starts no sound without one: a sound started and then suspended keeps the browser's
+    # main thread and its display compositor busier) and as the desktop's figure is measured (SDL's
+    # dummy audio driver, bench/measure_desktop.sh); then playing.
+    def idle(drv, sound):
+        drv.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
+        drv.get(server.url("index.html?test=1"))
+        deadline = time.monotonic() + 60
+        while not (drv.execute_script("return window.tidewarLoad;") or {}).get("menu"):
+            if time.monotonic() > deadline:
+                sys.exit("the page showed no main-menu frame within 60 s")
+            time.sleep(0.05)
+        if sound == "running":
+            drv.execute_script("const a = Module.SDL2 && Module.SDL2.audioContext; if (a) return a.resume();")
+        # Past the menu's first frames and the work that follows the page's loading on the browser's and
+        # the renderer's worker threads (ThreadPoolForeg), which goes on for some 30 s.
+        time.sleep(30)
+        browser = chromium_processes(drv.service.process.pid)
+        renderers = [p for p in browser if b"--type=renderer" in cmdline(p)]
+        ticks = os.sysconf("SC_CLK_TCK")
+        cpu0, wake0, frames0, t0 = cpu_ticks(browser), wakeups(renderers), page_frames(drv), time.monotonic()
+        threads0 = threads(browser)
         time.sleep(20)
-        cpu1, wake1, frames1, t1 = cpu_ticks(browser), wakeups(renderers), page_frames(driver), time.monotonic()
+        cpu1, wake1, frames1, t1 = cpu_ticks(browser), wakeups(renderers), page_frames(drv), time.monotonic()
+        threads1 = threads(browser)
         seconds = t1 - t0
-        state = driver.execute_script("const a = Module.SDL2 && Module.SDL2.audioContext; return a ? a.state : 'none';")
+        state = drv.execute_script("const a = Module.SDL2 && Module.SDL2.audioContext; return a ? a.state : 'none';")
         print("  idle in the main menu, sound %s: %.2f %% of a core, the renderer woken %.0f times a second" % (
             state, 100.0 * (cpu1 - cpu0) / ticks / seconds, (wake1 - wake0) / seconds))
         print("    (%d processes, %.0f s, the game's frames %.1f a second; wake-ups: voluntary and involuntary "
               "context switches of all the renderer's threads)" % (len(browser), seconds, (frames1 - frames0) / seconds))
+        # Where it goes: each process's part, and its threads by name (the renderer's "chromium" is
+        # its main thread, which runs the game), those that took a tick or woke twice a second.
+        shares = {}
+        for key, (name, cpu, switches) in threads1.items():
+            if key in threads0:
+                part = shares.setdefault((kind(key[0]), name), [0, 0])
+                part[0] += cpu - threads0[key][1]
+                part[1] += switches - threads0[key][2]
+        for (part, name), (cpu, switches) in sorted(shares.items(), key=lambda x: (-x[1][0], -x[1][1])):
+            if cpu > 0 or switches >= 2 * seconds:
+                print("      %-14s %-16s %5.2f %%  woken %4.0f/s" % (part, name, 100.0 * cpu / ticks / seconds,
+                                                                    switches / seconds))
+
+    silent = start_browser(autoplay=False)
+    try:
+        idle(silent, "not started")
+    finally:
+        silent.quit()
+    idle(driver, "running")
 
     if measuring is None:
         sys.exit(0)

@@ -82,14 +82,16 @@ def _chromium_binary():
     raise PageError("no chromium found: install scripts/packages-web-tests.txt")
 
 
-def start_browser(throttle_hidden=False):
+def start_browser(throttle_hidden=False, autoplay=True):
     """Headless Chromium; a hidden page's timers are held back as a player's browser does only when
-    `throttle_hidden` is set."""
+    `throttle_hidden` is set; the page's sound starts without a gesture unless `autoplay` is false."""
     options = webdriver.ChromeOptions()
     options.binary_location = _chromium_binary()
-    flags = ["--headless=new", "--autoplay-policy=no-user-gesture-required", "--window-size=%d,%d" % WINDOW,
+    flags = ["--headless=new", "--window-size=%d,%d" % WINDOW,
              "--force-device-scale-factor=1", "--disable-gpu", "--no-first-run", "--disable-extensions",
              "--disable-dev-shm-usage"]
+    if autoplay:
+        flags.append("--autoplay-policy=no-user-gesture-required")
     if not throttle_hidden:
         flags += ["--disable-background-timer-throttling", "--disable-renderer-backgrounding"]
     for flag in flags:
@@ -240,6 +242,14 @@ class Page:
         if errors:
             raise PageError("the page stopped with an error while starting: %s" % "; ".join(errors[:3]))
         return ready
+
+    def wait_started(self, timeout):
+        """Until the page's hooks are ready; fails after `timeout` seconds."""
+        deadline = time.monotonic() + timeout
+        while not self.hooks_ready():
+            if time.monotonic() > deadline:
+                raise PageError("the page's hooks were not ready within %g s" % timeout)
+            time.sleep(0.05)
 
     def state(self):
         text, errors, presented, self.last_read_ms = self._script(_STATE_JS)

@@ -62,7 +62,14 @@ int CSdlHost::OpenScreen(int w, int h, int settingsScale) {
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
 #endif
   screenProblem.clear();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+#ifdef __EMSCRIPTEN__
+  // The page's game controllers start once a pad has shown up (PumpEvents).
+  const Uint32 subsystems = SDL_INIT_VIDEO;
+  padsStarted = false;
+#else
+  const Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+#endif
+  if (SDL_Init(subsystems) != 0) {
     screenProblem = std::string("no display could be opened: ") + SDL_GetError();
     return 1;
   }

@@ -100,6 +100,12 @@ class CSdlHost : public IHost {
   // support is shut down, some 1.5 KB a pad: a loose cable that plugs and unplugs all day would grow the
   // game without end. With no pad left there is nothing to lose by starting that support afresh.
   void RestartControllers();
+#ifdef __EMSCRIPTEN__
+  // The page's controllers start once its watch has seen a pad, and stop with the last pad gone: a
+  // browser polls the pads all the time that a page listens for them (pad_watch.h).
+  void StartControllersOnPad();
+  bool padsStarted = false;
+#endif
 
   // The whole window again: after a resize, an exposure or a change of full screen.
   void Redraw();

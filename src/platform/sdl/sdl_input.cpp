@@ -8,12 +8,18 @@
 #endif
 
 #include "platform/sdl/sdl_host_class.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/pad_watch.h"
+#endif
 
 void CSdlHost::PumpEvents() {
   if (!window) return;
   // The pointer first goes as far as the stick has pushed it since the last call; what the events
   // change counts from now.
   pointer.Advance(Ticks());
+#ifdef __EMSCRIPTEN__
+  StartControllersOnPad();
+#endif
   SDL_Event e;
   while (SDL_PollEvent(&e)) Translate(e);
   SendGamepadStylus();
@@ -49,8 +55,24 @@ void CSdlHost::SendGamepadStylus() {
 
 void CSdlHost::RestartControllers() {
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+#ifdef __EMSCRIPTEN__
+  // No pad left: the page watches for one again instead, and SDL no longer listens.
+  padsStarted = false;
+  PadWatchAgain();
+#else
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) SDL_GameControllerEventState(SDL_ENABLE);
+#endif
+}
+
+#ifdef __EMSCRIPTEN__
+void CSdlHost::StartControllersOnPad() {
+  if (padsStarted || !PadWatchSawPad(Ticks())) return;
+  // SDL finds the pads the browser shows and queues their SDL_CONTROLLERDEVICEADDED. A browser without
+  // gamepads is not asked again.
+  padsStarted = true;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) SDL_GameControllerEventState(SDL_ENABLE);
 }
+#endif
 
 void CSdlHost::Emit(UINT message, WPARAM wParam, LPARAM lParam) {
   if (HWND main = MainWindow()) PostMessageW(main, message, wParam, lParam);

@@ -24,10 +24,14 @@
 #ifdef __EMSCRIPTEN__
 // Puts rectangles of the window surface (SDL's, 32-bit pixels whose bytes are red, green, blue and an
 // unused one) on the page's canvas, each with putImageData of its own size: SDL's own update copies and
-// puts the whole canvas for any change. `rects` holds `count` SDL_Rects, four ints each.
+// puts the whole canvas for any change. `rects` holds `count` SDL_Rects, four ints each. The canvas is
+// desynchronized: Chromium then sends each change to its display compositor straight from the canvas,
+// without a frame of the page's own compositor (its main thread's paint and commit, its compositor
+// thread): the renderer idling in the menu wakes half as often (docs/figures.md). A browser without
+// that mode draws the canvas as any other.
 EM_JS(void, PutSurfaceRects, (const void* pixels, int pitch, const int* rects, int count), {
   if (Module.tidewarCanvasCtx === undefined || Module.tidewarCanvasOf !== Module.canvas) {
-    Module.tidewarCanvasCtx = Module.canvas.getContext('2d');
+    Module.tidewarCanvasCtx = Module.canvas.getContext('2d', {desynchronized : true});
     Module.tidewarCanvasOf = Module.canvas;
   }
   var ctx = Module.tidewarCanvasCtx;

@@ -171,13 +171,26 @@ inline uint32_t PremultiplyPixel(uint32_t colour, uint32_t alpha) {
          (gapi::MulDiv255((colour >> 8) & 0xff, grey) << 8) | gapi::MulDiv255(colour & 0xff, grey);
 }
 
+#if defined(__SSE2__)
+// Each 16-bit t, a product of two bytes plus 0x80, divided by 255 (t * 0x101 >> 16). WebAssembly has no
+// unsigned high multiply (emscripten's SSE2 header makes one of two widening multiplies and a shuffle);
+// for t <= 0xff00, as every such t is, (t + (t >> 8)) >> 8 is the same number.
+inline __m128i Div255(__m128i t) {
+#if defined(__EMSCRIPTEN__)
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+#else
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(0x101));
+#endif
+}
+#endif
+
 // Lays a row of premultiplied pixels over the destination row.
 void OverRow(const uint32_t* src, uint32_t* dst, int32_t n, uint32_t opacity) {
   int32_t x = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x101),
-                full = _mm_set1_epi16(0xff), fade = _mm_set1_epi16(int16_t(opacity));
-  auto mul = [&](__m128i v, __m128i a) { return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(v, a), half), spread); };
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), full = _mm_set1_epi16(0xff),
+                fade = _mm_set1_epi16(int16_t(opacity));
+  auto mul = [&](__m128i v, __m128i a) { return Div255(_mm_adds_epu16(_mm_mullo_epi16(v, a), half)); };
   auto alphaOf = [](__m128i v) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
   };
@@ -231,15 +244,14 @@ __attribute__((noinline)) void OverTurnedRow(const uint32_t* __restrict pre, int
     return p;
   };
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x101),
-                full = _mm_set1_epi16(0xff);
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), full = _mm_set1_epi16(0xff);
   for (; i + 4 <= n; i += 4) {
     const uint32_t p0 = sample(), p1 = sample(), p2 = sample(), p3 = sample();
     if ((p0 | p1 | p2 | p3) == 0) continue;   // nothing lands here
     const __m128i s = _mm_setr_epi32(int32_t(p0), int32_t(p1), int32_t(p2), int32_t(p3));
     const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
     auto mul = [&](__m128i v, __m128i a) {
-      return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(v, a), half), spread);
+      return Div255(_mm_adds_epu16(_mm_mullo_epi16(v, a), half));
     };
     auto inverseAlpha = [&](__m128i v) {
       return _mm_xor_si128(
@@ -608,7 +620,7 @@ int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* sourc
     }
     const int tried = above >= 0 && above < versions ? above : latest;
     const uint32_t* u = &k.under[tried][at];
-    if (std::memcmp(d + lo, u + lo, bytes) == 0) {
+    if (SameBytes(d + lo, u + lo, bytes)) {
       changing = 0;
       latest = uint8_t(above = tried);
       std::memcpy(d + lo, &k.result[tried][at + size_t(lo)], bytes);
@@ -626,7 +638,7 @@ int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* sourc
     }
     int found = -1;
     for (int v = 0; found < 0 && v < versions; ++v)
-      if (v != tried && std::memcmp(d + lo, &k.under[v][at + size_t(lo)], bytes) == 0) found = v;
+      if (v != tried && SameBytes(d + lo, &k.under[v][at + size_t(lo)], bytes)) found = v;
     if (found >= 0) {
       changing = 0;
       std::memcpy(d + lo, &k.result[found][at + size_t(lo)], bytes);

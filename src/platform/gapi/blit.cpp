@@ -21,6 +21,7 @@ using gapi::Empty;
 using gapi::Intersect;
 using gapi::NormalAngle;
 using gapi::OpacityOf;
+using gapi::OverRow;
 using gapi::SameRect;
 using gapi::TurnedSourceSpan;
 using gapi::TurnTransform;
@@ -184,8 +185,9 @@ inline __m128i Div255(__m128i t) {
 }
 #endif
 
-// Lays a row of premultiplied pixels over the destination row.
-void OverRow(const uint32_t* src, uint32_t* dst, int32_t n, uint32_t opacity) {
+}   // namespace
+
+void gapi::OverRow(const uint32_t* src, uint32_t* dst, int32_t n, uint32_t opacity) {
   int32_t x = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), full = _mm_set1_epi16(0xff),
@@ -212,6 +214,8 @@ void OverRow(const uint32_t* src, uint32_t* dst, int32_t n, uint32_t opacity) {
   for (; x < n; ++x)
     if (src[x]) dst[x] = Over(src[x], dst[x], opacity);
 }
+
+namespace {
 
 // The pixels i of a row, 0 <= i < n, whose sample position v + i * step (16.16) falls inside 0 .. limit:
 // an interval [lo, hi), since the position moves one way along the row.

@@ -68,7 +68,6 @@ struct GapiAccess {
   // The rectangle drawing may touch: the surface, narrowed by its clipper when one is set.
   static RECT ClipBounds(const CGapiSurface& s);
 
-  static pixman_image_t* FontAtlas(CGapiBitmapFont& f) { return static_cast<pixman_image_t*>(f.atlasImage); }
 };
 
 namespace gapi {
@@ -97,6 +96,11 @@ inline pixman_image_t* OpacityMask(uint32_t opacity) {
   pixman_color_t c{a, a, a, a};
   return pixman_image_create_solid_fill(&c);
 }
+
+// Lays a row of n premultiplied pixels over the destination row, each faded by `opacity` (255: not at
+// all): the pixels of pixman's OVER through a solid opacity mask (all four bytes, as its SSE2 path treats
+// them), four at a time where the processor allows, passing over empty pixels.
+void OverRow(const uint32_t* src, uint32_t* dst, int32_t n, uint32_t opacity);
 
 // Premultiplies one 8-bit channel by an 8-bit alpha with correct rounding.
 inline uint32_t MulDiv255(uint32_t c, uint32_t a) {

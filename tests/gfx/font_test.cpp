@@ -152,7 +152,8 @@ TEST(DrawText, LaysEveryByteAsPixmanOverDoes) {
       GDBLTFASTFX fx = {};
       fx.opacity = opacity;
       const int x0 = -2, y0 = 1;
-      ASSERT_EQ(ours.DrawTextW(x0, y0, WTEXT("ABCDDCBA"), &f, GDDRAWTEXT_LEFT_ALIGNED, nullptr, GDBLTFAST_OPACITY, &fx), 0);
+      ASSERT_EQ(ours.DrawTextW(x0, y0, WTEXT("ABCDDCBA"), &f, GDDRAWTEXT_LEFT_ALIGNED, nullptr, GDBLTFAST_OPACITY, &fx),
+                0);
 
       pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, int(kW), int(kH) + 2, ref.data(), int(kW) * 4);
       pixman_image_t* src =

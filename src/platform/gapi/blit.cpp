@@ -254,9 +254,7 @@ __attribute__((noinline)) void OverTurnedRow(const uint32_t* __restrict pre, int
     if ((p0 | p1 | p2 | p3) == 0) continue;   // nothing lands here
     const __m128i s = _mm_setr_epi32(int32_t(p0), int32_t(p1), int32_t(p2), int32_t(p3));
     const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-    auto mul = [&](__m128i v, __m128i a) {
-      return Div255(_mm_adds_epu16(_mm_mullo_epi16(v, a), half));
-    };
+    auto mul = [&](__m128i v, __m128i a) { return Div255(_mm_adds_epu16(_mm_mullo_epi16(v, a), half)); };
     auto inverseAlpha = [&](__m128i v) {
       return _mm_xor_si128(
           _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3)), full);

@@ -67,7 +67,6 @@ struct GapiAccess {
   static CGapiDraw* Draw(const CGapiSurface& s) { return s.draw; }
   // The rectangle drawing may touch: the surface, narrowed by its clipper when one is set.
   static RECT ClipBounds(const CGapiSurface& s);
-
 };
 
 namespace gapi {

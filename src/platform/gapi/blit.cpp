@@ -66,14 +66,57 @@ struct MaskRef {
   }
 };
 
+// An upright copy at full opacity, as pixman makes it without a call into it for each rectangle (a frame
+// copies many small ones): SRC of the picture copies every pixel; OVER of its keyed copy, whose pixels
+// are opaque or empty, lays each opaque pixel as it is and leaves the destination under the empty ones.
+// False when pixman is to draw it: a plain copy from the surface onto itself, whose rows may overlap.
+bool CopyRows(CGapiSurface& dst, CGapiSurface& source, bool keyed, const Placement& pl) {
+  const uint32_t* from = nullptr;
+  if (keyed) {
+    if (!GapiAccess::Keyed(source)) return true;
+    from = GapiAccess::KeyedBits(source);
+  } else {
+    if (&source == &dst) return false;
+    from = GapiAccess::Bits(source);
+  }
+  const size_t srcStride = source.GetWidth(), dstStride = dst.GetWidth();
+  from += size_t(pl.sy) * srcStride + size_t(pl.sx);
+  uint32_t* to = GapiAccess::Bits(dst) + size_t(pl.dy) * dstStride + size_t(pl.dx);
+  for (int32_t row = 0; row < pl.h; ++row, from += srcStride, to += dstStride) {
+    if (!keyed) {
+      std::memcpy(to, from, size_t(pl.w) * 4);
+      continue;
+    }
+    int32_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= pl.w; x += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+      const __m128i empty = _mm_cmpeq_epi32(s, _mm_setzero_si128());
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_or_si128(_mm_and_si128(empty, d), s));
+    }
+#endif
+    for (; x < pl.w; ++x)
+      if (from[x]) to[x] = from[x];
+  }
+  GapiAccess::Touch(dst);
+  return true;
+}
+
 // Same size and upright: a plain copy, as BltFast would make it.
 int32_t CopyUpright(CGapiSurface& dst, CGapiSurface& source, bool keyed, const RECT& sr, const RECT& dr,
                     const RECT& clip) {
-  pixman_image_t* src = keyed ? GapiAccess::Keyed(source) : GapiAccess::Image(source);
+  const Placement pl{int32_t(sr.left + (clip.left - dr.left)),
+                     int32_t(sr.top + (clip.top - dr.top)),
+                     clip.left,
+                     clip.top,
+                     clip.right - clip.left,
+                     clip.bottom - clip.top};
+  if (CopyRows(dst, source, keyed, pl)) return 0;
+  pixman_image_t* src = GapiAccess::Image(source);
   if (!src) return 0;
-  pixman_image_composite32(keyed ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, src, nullptr, GapiAccess::Image(dst),
-                           sr.left + (clip.left - dr.left), sr.top + (clip.top - dr.top), 0, 0, clip.left, clip.top,
-                           clip.right - clip.left, clip.bottom - clip.top);
+  pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, GapiAccess::Image(dst), pl.sx, pl.sy, 0, 0, pl.dx, pl.dy, pl.w,
+                           pl.h);
   GapiAccess::Touch(dst);
   return 0;
 }
@@ -399,6 +442,7 @@ int32_t CGapiSurface::BltFast(int32_t x, int32_t y, CGapiSurface* source, const 
   const uint32_t opacity = OpacityOf(flags, GDBLTFAST_OPACITY, fx ? &fx->opacity : nullptr);
   if (opacity == 0) return 0;
   const bool keyed = (flags & GDBLTFAST_KEYSRC) && source->hasColorKey;
+  if (opacity == 255 && GapiAccess::Image(*this) && CopyRows(*this, *source, keyed, pl)) return 0;
   pixman_image_t* src = keyed ? GapiAccess::Keyed(*source) : GapiAccess::Image(*source);
   pixman_image_t* dst = GapiAccess::Image(*this);
   if (!src || !dst) return 0;

@@ -57,6 +57,8 @@ struct GapiAccess {
   static void Touch(CGapiSurface& s) { s.Touch(); }
   // The pixels themselves, without marking them changed (the caller touches after writing).
   static uint32_t* Bits(CGapiSurface& s) { return s.pixels.data(); }
+  // The keyed copy's pixels, once Keyed has made it for the current key.
+  static const uint32_t* KeyedBits(CGapiSurface& s) { return s.cache->keyedBits.data(); }
   // The clipper as set, or null when none is.
   static const RECT* Clipper(const CGapiSurface& s) { return s.hasClipper ? &s.clipper : nullptr; }
   // The surface's colour key, when it has one.

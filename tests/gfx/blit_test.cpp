@@ -187,10 +187,7 @@ TEST(BltFast, UprightCopiesLayEveryByteAsPixmanDoes) {
     pixman_region32_fini(&region);
     pixman_image_unref(img);
     pixman_image_unref(dst);
-    const uint32_t* got = ours.Pixels();
-    int differ = 0;
-    for (size_t i = 0; i < ref.size(); ++i) differ += got[i] != ref[i];
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(DifferingPixels(ours, ref), 0);
   }
 }
 

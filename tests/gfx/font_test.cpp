@@ -176,10 +176,7 @@ TEST(DrawText, LaysEveryByteAsPixmanOverDoes) {
       if (mask) pixman_image_unref(mask);
       pixman_image_unref(src);
       pixman_image_unref(dst);
-      const uint32_t* got = ours.Pixels();
-      int differ = 0;
-      for (size_t i = 0; i < ref.size(); ++i) differ += got[i] != ref[i];
-      EXPECT_EQ(differ, 0);
+      EXPECT_EQ(DifferingPixels(ours, ref), 0);
     }
   }
 }

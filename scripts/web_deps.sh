@@ -81,9 +81,10 @@ spng_options+=" -Denable_opt=false"
 # pixman: static, for one thread (the page has no threads: TLS and the pthread fallback off, and
 # PIXMAN_NO_TLS acknowledges it), with its SSE2 paths, the desktop's own, which emscripten's SSE2
 # headers put on WebAssembly's SIMD (the project's patch lets pixman build them, and them alone, with
-# SIMD for wasm32 and take them without asking the processor). Its other SIMD paths are MMX, SSSE3, ARM, MIPS, PowerPC and
-# Loongson code that emscripten either cannot build or only emulates. No tests or demos (and so no
-# GTK, libpng or OpenMP), no timers.
+# SIMD for wasm32 and take them without asking the processor; a second writes their divisions by 255
+# without the unsigned high multiply WebAssembly lacks, the same numbers). Its other SIMD paths are MMX,
+# SSSE3, ARM, MIPS, PowerPC and Loongson code that emscripten either cannot build or only emulates. No
+# tests or demos (and so no GTK, libpng or OpenMP), no timers.
 pixman_options="-Ddefault_library=static -Dtests=disabled -Dgtk=disabled -Dlibpng=disabled"
 pixman_options+=" -Dopenmp=disabled -Dtimers=false -Dgnuplot=false -Dtls=disabled"
 pixman_options+=" -Dloongson-mmi=disabled -Dmmx=disabled -Dsse2=enabled -Dssse3=disabled -Dvmx=disabled"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include "app/display.h"
 #include "platform/gapi_rects.h"
+#include "platform/pixel_rows.h"
 
 using gapi::Empty;
 using gapi::Intersect;
@@ -41,7 +42,7 @@ bool CMarkLayer::SameInputs(std::initializer_list<Input> inputs) {
   size_t at = 0;
   for (const Input& in : inputs) {
     if (in.bytes == 0) continue;
-    if (!same || std::memcmp(inputsSeen.data() + at, in.data, in.bytes) != 0) {
+    if (!same || !SameBytes(inputsSeen.data() + at, in.data, in.bytes)) {
       same = false;
       std::memcpy(inputsSeen.data() + at, in.data, in.bytes);
     }

@@ -276,7 +276,6 @@ class CGapiBitmapFont : public CGapiSurface {
   std::vector<uint32_t> atlas;       // keyed, premultiplied glyph image (rows 1.. of the font image)
   uint32_t atlasWidth = 0;
   uint32_t atlasHeight = 0;
-  void* atlasImage = nullptr;
   WCHAR lookup[128] = {};   // glyph index + 1 for 7-bit characters, 0 when missing
 
   friend class CGapiSurface;

@@ -132,6 +132,65 @@ TEST(BltFast, SourceRectangleReachingPastItsSurfaceIsCutToIt) {
   EXPECT_EQ(Changed(dst), 16);
 }
 
+// Upright copies at full opacity are drawn without calling pixman; every byte of every pixel (the top
+// byte too) must be what pixman's SRC of the picture, or OVER of its keyed copy, makes: rows wider and
+// narrower than four pixels, cut at the destination's edges and by a clipper, with BltFast and with Blt.
+TEST(BltFast, UprightCopiesLayEveryByteAsPixmanDoes) {
+  constexpr int kW = 23, kH = 11, kDw = 30, kDh = 16;
+  CGapiSurface src(nullptr);
+  Fill(src, kW, kH, 0);
+  uint32_t* sp = src.Pixels();
+  for (int i = 0; i < kW * kH; ++i) sp[i] = (i * 7) % 5 == 0 ? (kMagenta | 0x5a000000u) : uint32_t(i) * 2654435761u;
+  ASSERT_EQ(src.SetColorKey(kMagenta), 0);
+  struct Case {
+    int x, y;
+    RECT part;
+    bool keyed, clipped, stretched;
+  };
+  const Case cases[] = {{3, 2, {0, 0, kW, kH}, false, false, false},   {3, 2, {0, 0, kW, kH}, true, false, false},
+                        {-5, -3, {2, 1, 21, 10}, false, false, false}, {-5, -3, {2, 1, 21, 10}, true, false, false},
+                        {20, 9, {1, 1, 4, 9}, true, false, false},     {4, 4, {0, 0, kW, kH}, false, true, false},
+                        {4, 4, {0, 0, kW, kH}, true, true, false},     {4, 4, {0, 0, kW, kH}, false, true, true},
+                        {4, 4, {0, 0, kW, kH}, true, true, true}};
+  const RECT clip{6, 5, 19, 13};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "at " << c.x << "," << c.y << (c.keyed ? ", keyed" : "")
+                                    << (c.clipped ? ", clipped" : "") << (c.stretched ? ", Blt" : ""));
+    CGapiSurface ours(nullptr);
+    Fill(ours, kDw, kDh, 0);
+    uint32_t* p = ours.Pixels();
+    for (int i = 0; i < kDw * kDh; ++i) p[i] = uint32_t(i) * 0x9e3779b9u;
+    std::vector<uint32_t> ref(p, p + kDw * kDh);
+    if (c.clipped) ours.SetClipper(&clip);
+    if (c.stretched) {
+      const RECT to{c.x, c.y, c.x + (c.part.right - c.part.left), c.y + (c.part.bottom - c.part.top)};
+      ASSERT_EQ(ours.Blt(&to, &src, &c.part, c.keyed ? uint32_t(GDBLT_KEYSRC) : 0u, nullptr), 0);
+    } else {
+      ASSERT_EQ(ours.BltFast(c.x, c.y, &src, &c.part, c.keyed ? uint32_t(GDBLTFAST_KEYSRC) : 0u, nullptr), 0);
+    }
+
+    // The same copy through pixman itself: the picture, or its keyed copy (the key empty, the rest opaque).
+    std::vector<uint32_t> from(size_t(kW) * kH);
+    for (size_t i = 0; i < from.size(); ++i) {
+      const uint32_t rgb = src.Pixels()[i] & 0xffffff;
+      from[i] = !c.keyed ? src.Pixels()[i] : rgb == kMagenta ? 0u : (rgb | 0xff000000u);
+    }
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, kDw, kDh, ref.data(), kDw * 4);
+    pixman_image_t* img =
+        pixman_image_create_bits(c.keyed ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8, kW, kH, from.data(), kW * 4);
+    pixman_region32_t region;
+    pixman_region32_init_rect(&region, clip.left, clip.top, uint32_t(clip.right - clip.left),
+                              uint32_t(clip.bottom - clip.top));
+    if (c.clipped) pixman_image_set_clip_region32(dst, &region);
+    pixman_image_composite32(c.keyed ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, img, nullptr, dst, c.part.left, c.part.top, 0, 0,
+                             c.x, c.y, c.part.right - c.part.left, c.part.bottom - c.part.top);
+    pixman_region32_fini(&region);
+    pixman_image_unref(img);
+    pixman_image_unref(dst);
+    EXPECT_EQ(DifferingPixels(ours, ref), 0);
+  }
+}
+
 TEST(BltFast, ClipperNarrowsDrawingAndNullRestoresTheWholeSurface) {
   CGapiSurface dst(nullptr), src(nullptr);
   Fill(dst, 8, 8, kBack);

@@ -1,4 +1,6 @@
 // Bitmap fonts: glyphs cut by the marker row, measuring, drawing, and an image loaded a second time.
+#include <pixman.h>
+#include <vector>
 #include "gfx_test_support.h"
 #include "gfx/font_sets.h"
 
@@ -114,6 +116,69 @@ TEST(DrawText, ClipsAtEveryEdge) {
   EXPECT_EQ(dst.PixelAt(0, 2), kB);   // B starts at -1
   EXPECT_EQ(dst.PixelAt(3, 3), kB);
   EXPECT_EQ(dst.PixelAt(4, 3), kBack);
+}
+
+// Text is laid glyph row by glyph row without calling pixman; every byte of every pixel (the unused top
+// byte of the destination's too) must be what pixman's OVER of each glyph makes, through a solid mask
+// when faded: glyphs wider and narrower than four pixels, with holes of the key, over a varied
+// destination, cut at the surface's left edge and at a clipper.
+TEST(DrawText, LaysEveryByteAsPixmanOverDoes) {
+  const std::vector<int> widths = {3, 9, 2, 6};
+  constexpr uint32_t kH = 6, kW = 40, kRows = kH - 1;
+  CGapiBitmapFont f(nullptr);
+  MakeFontImage(f, widths, {kA, kB, kC, 0x808080}, kH);
+  for (int y = 1; y < int(kH); ++y)   // glyph pixels of many values, and holes of the key
+    for (int x = 0; x < int(f.GetWidth()); ++x)
+      Set(f, x, y, (x * 7 + y * 3) % 5 == 0 ? kMagenta : (uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u) & 0xffffff);
+  ASSERT_EQ(f.CreateFont(WTEXT("ABCD"), kMagenta, 0, nullptr), 0);
+  // The atlas as pixman sees it: the key empty, every other pixel opaque.
+  std::vector<uint32_t> atlas(size_t(f.GetWidth()) * kRows);
+  for (uint32_t y = 0; y < kRows; ++y)
+    for (uint32_t x = 0; x < f.GetWidth(); ++x) {
+      const uint32_t p = f.PixelAt(int(x), int(y + 1));
+      atlas[y * f.GetWidth() + x] = p == kMagenta ? 0u : (p | 0xff000000u);
+    }
+  const int starts[] = {0, 3, 12, 14};   // where each glyph stands in the font image
+  for (uint32_t opacity : {255u, 254u, 200u, 128u, 1u}) {
+    for (bool clipped : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "opacity " << opacity << (clipped ? ", clipped" : ""));
+      CGapiSurface ours(nullptr);
+      Fill(ours, kW, kH + 2, 0);
+      uint32_t* p = ours.Pixels();
+      for (size_t i = 0; i < size_t(kW) * (kH + 2); ++i) p[i] = uint32_t(i) * 0x9e3779b9u;
+      std::vector<uint32_t> ref(p, p + size_t(kW) * (kH + 2));
+      const RECT clip{0, 2, 31, int(kH) + 2};
+      if (clipped) ours.SetClipper(&clip);
+      GDBLTFASTFX fx = {};
+      fx.opacity = opacity;
+      const int x0 = -2, y0 = 1;
+      ASSERT_EQ(ours.DrawTextW(x0, y0, WTEXT("ABCDDCBA"), &f, GDDRAWTEXT_LEFT_ALIGNED, nullptr, GDBLTFAST_OPACITY, &fx),
+                0);
+
+      pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, int(kW), int(kH) + 2, ref.data(), int(kW) * 4);
+      pixman_image_t* src =
+          pixman_image_create_bits(PIXMAN_a8r8g8b8, int(f.GetWidth()), int(kRows), atlas.data(), int(f.GetWidth()) * 4);
+      const uint16_t a = uint16_t(opacity * 0x101);
+      const pixman_color_t c{a, a, a, a};
+      pixman_image_t* mask = opacity < 255 ? pixman_image_create_solid_fill(&c) : nullptr;
+      pixman_region32_t region;
+      pixman_region32_init_rect(&region, clip.left, clip.top, uint32_t(clip.right - clip.left),
+                                uint32_t(clip.bottom - clip.top));
+      if (clipped) pixman_image_set_clip_region32(dst, &region);
+      int pen = x0;
+      for (char ch : std::string("ABCDDCBA")) {
+        const int g = ch - 'A';
+        pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, starts[g], 0, 0, 0, pen, y0, widths[size_t(g)],
+                                 int(kRows));
+        pen += widths[size_t(g)];
+      }
+      pixman_region32_fini(&region);
+      if (mask) pixman_image_unref(mask);
+      pixman_image_unref(src);
+      pixman_image_unref(dst);
+      EXPECT_EQ(DifferingPixels(ours, ref), 0);
+    }
+  }
 }
 
 // The loader fills a font from its file a second time after making it.

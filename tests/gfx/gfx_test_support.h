@@ -42,6 +42,14 @@ inline ::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int t
 
 // A font image: marker row, then glyphs of the given widths, each a solid block of its colour with one
 // magenta column at its right edge left transparent. Height h includes the marker row.
+// How many pixels of the surface differ from `ref` in any of their 32 bits (the top byte too).
+inline int DifferingPixels(CGapiSurface& s, const std::vector<uint32_t>& ref) {
+  const uint32_t* got = s.Pixels();
+  int differ = 0;
+  for (size_t i = 0; i < ref.size(); ++i) differ += got[i] != ref[i];
+  return differ;
+}
+
 inline void MakeFontImage(CGapiSurface& f, const std::vector<int>& widths, const std::vector<uint32_t>& colours,
                           uint32_t h) {
   uint32_t w = 0;

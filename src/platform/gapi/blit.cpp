@@ -21,6 +21,7 @@ using gapi::Empty;
 using gapi::Intersect;
 using gapi::NormalAngle;
 using gapi::OpacityOf;
+using gapi::OverRow;
 using gapi::SameRect;
 using gapi::TurnedSourceSpan;
 using gapi::TurnTransform;
@@ -65,14 +66,57 @@ struct MaskRef {
   }
 };
 
+// An upright copy at full opacity, as pixman makes it without a call into it for each rectangle (a frame
+// copies many small ones): SRC of the picture copies every pixel; OVER of its keyed copy, whose pixels
+// are opaque or empty, lays each opaque pixel as it is and leaves the destination under the empty ones.
+// False when pixman is to draw it: a plain copy from the surface onto itself, whose rows may overlap.
+bool CopyRows(CGapiSurface& dst, CGapiSurface& source, bool keyed, const Placement& pl) {
+  const uint32_t* from = nullptr;
+  if (keyed) {
+    if (!GapiAccess::Keyed(source)) return true;
+    from = GapiAccess::KeyedBits(source);
+  } else {
+    if (&source == &dst) return false;
+    from = GapiAccess::Bits(source);
+  }
+  const size_t srcStride = source.GetWidth(), dstStride = dst.GetWidth();
+  from += size_t(pl.sy) * srcStride + size_t(pl.sx);
+  uint32_t* to = GapiAccess::Bits(dst) + size_t(pl.dy) * dstStride + size_t(pl.dx);
+  for (int32_t row = 0; row < pl.h; ++row, from += srcStride, to += dstStride) {
+    if (!keyed) {
+      std::memcpy(to, from, size_t(pl.w) * 4);
+      continue;
+    }
+    int32_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= pl.w; x += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+      const __m128i empty = _mm_cmpeq_epi32(s, _mm_setzero_si128());
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_or_si128(_mm_and_si128(empty, d), s));
+    }
+#endif
+    for (; x < pl.w; ++x)
+      if (from[x]) to[x] = from[x];
+  }
+  GapiAccess::Touch(dst);
+  return true;
+}
+
 // Same size and upright: a plain copy, as BltFast would make it.
 int32_t CopyUpright(CGapiSurface& dst, CGapiSurface& source, bool keyed, const RECT& sr, const RECT& dr,
                     const RECT& clip) {
-  pixman_image_t* src = keyed ? GapiAccess::Keyed(source) : GapiAccess::Image(source);
+  const Placement pl{int32_t(sr.left + (clip.left - dr.left)),
+                     int32_t(sr.top + (clip.top - dr.top)),
+                     clip.left,
+                     clip.top,
+                     clip.right - clip.left,
+                     clip.bottom - clip.top};
+  if (CopyRows(dst, source, keyed, pl)) return 0;
+  pixman_image_t* src = GapiAccess::Image(source);
   if (!src) return 0;
-  pixman_image_composite32(keyed ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, src, nullptr, GapiAccess::Image(dst),
-                           sr.left + (clip.left - dr.left), sr.top + (clip.top - dr.top), 0, 0, clip.left, clip.top,
-                           clip.right - clip.left, clip.bottom - clip.top);
+  pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, GapiAccess::Image(dst), pl.sx, pl.sy, 0, 0, pl.dx, pl.dy, pl.w,
+                           pl.h);
   GapiAccess::Touch(dst);
   return 0;
 }
@@ -171,13 +215,27 @@ inline uint32_t PremultiplyPixel(uint32_t colour, uint32_t alpha) {
          (gapi::MulDiv255((colour >> 8) & 0xff, grey) << 8) | gapi::MulDiv255(colour & 0xff, grey);
 }
 
-// Lays a row of premultiplied pixels over the destination row.
-void OverRow(const uint32_t* src, uint32_t* dst, int32_t n, uint32_t opacity) {
+#if defined(__SSE2__)
+// Each 16-bit t, a product of two bytes plus 0x80, divided by 255 (t * 0x101 >> 16). WebAssembly has no
+// unsigned high multiply (emscripten's SSE2 header makes one of two widening multiplies and a shuffle);
+// for t <= 0xff00, as every such t is, (t + (t >> 8)) >> 8 is the same number.
+inline __m128i Div255(__m128i t) {
+#if defined(__EMSCRIPTEN__)
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+#else
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(0x101));
+#endif
+}
+#endif
+
+}   // namespace
+
+void gapi::OverRow(const uint32_t* src, uint32_t* dst, int32_t n, uint32_t opacity) {
   int32_t x = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x101),
-                full = _mm_set1_epi16(0xff), fade = _mm_set1_epi16(int16_t(opacity));
-  auto mul = [&](__m128i v, __m128i a) { return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(v, a), half), spread); };
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), full = _mm_set1_epi16(0xff),
+                fade = _mm_set1_epi16(int16_t(opacity));
+  auto mul = [&](__m128i v, __m128i a) { return Div255(_mm_adds_epu16(_mm_mullo_epi16(v, a), half)); };
   auto alphaOf = [](__m128i v) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
   };
@@ -199,6 +257,8 @@ void OverRow(const uint32_t* src, uint32_t* dst, int32_t n, uint32_t opacity) {
   for (; x < n; ++x)
     if (src[x]) dst[x] = Over(src[x], dst[x], opacity);
 }
+
+namespace {
 
 // The pixels i of a row, 0 <= i < n, whose sample position v + i * step (16.16) falls inside 0 .. limit:
 // an interval [lo, hi), since the position moves one way along the row.
@@ -231,16 +291,13 @@ __attribute__((noinline)) void OverTurnedRow(const uint32_t* __restrict pre, int
     return p;
   };
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x101),
-                full = _mm_set1_epi16(0xff);
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), full = _mm_set1_epi16(0xff);
   for (; i + 4 <= n; i += 4) {
     const uint32_t p0 = sample(), p1 = sample(), p2 = sample(), p3 = sample();
     if ((p0 | p1 | p2 | p3) == 0) continue;   // nothing lands here
     const __m128i s = _mm_setr_epi32(int32_t(p0), int32_t(p1), int32_t(p2), int32_t(p3));
     const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-    auto mul = [&](__m128i v, __m128i a) {
-      return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(v, a), half), spread);
-    };
+    auto mul = [&](__m128i v, __m128i a) { return Div255(_mm_adds_epu16(_mm_mullo_epi16(v, a), half)); };
     auto inverseAlpha = [&](__m128i v) {
       return _mm_xor_si128(
           _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3)), full);
@@ -385,6 +442,7 @@ int32_t CGapiSurface::BltFast(int32_t x, int32_t y, CGapiSurface* source, const 
   const uint32_t opacity = OpacityOf(flags, GDBLTFAST_OPACITY, fx ? &fx->opacity : nullptr);
   if (opacity == 0) return 0;
   const bool keyed = (flags & GDBLTFAST_KEYSRC) && source->hasColorKey;
+  if (opacity == 255 && GapiAccess::Image(*this) && CopyRows(*this, *source, keyed, pl)) return 0;
   pixman_image_t* src = keyed ? GapiAccess::Keyed(*source) : GapiAccess::Image(*source);
   pixman_image_t* dst = GapiAccess::Image(*this);
   if (!src || !dst) return 0;
@@ -608,7 +666,7 @@ int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* sourc
     }
     const int tried = above >= 0 && above < versions ? above : latest;
     const uint32_t* u = &k.under[tried][at];
-    if (std::memcmp(d + lo, u + lo, bytes) == 0) {
+    if (SameBytes(d + lo, u + lo, bytes)) {
       changing = 0;
       latest = uint8_t(above = tried);
       std::memcpy(d + lo, &k.result[tried][at + size_t(lo)], bytes);
@@ -626,7 +684,7 @@ int32_t CGapiSurface::AlphaBltFastKept(int32_t x, int32_t y, CGapiSurface* sourc
     }
     int found = -1;
     for (int v = 0; found < 0 && v < versions; ++v)
-      if (v != tried && std::memcmp(d + lo, &k.under[v][at + size_t(lo)], bytes) == 0) found = v;
+      if (v != tried && SameBytes(d + lo, &k.under[v][at + size_t(lo)], bytes)) found = v;
     if (found >= 0) {
       changing = 0;
       std::memcpy(d + lo, &k.result[found][at + size_t(lo)], bytes);

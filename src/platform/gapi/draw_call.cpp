@@ -6,6 +6,7 @@
 #include "platform/gapi/call_check.h"
 #include "platform/gapi/surface_access.h"
 #include "platform/gapi/turn.h"
+#include "platform/pixel_rows.h"
 
 namespace {
 
@@ -73,13 +74,12 @@ bool gapi::SameCall(const DrawCall& a, const DrawCall& b) {
          a.sourceStamp == b.sourceStamp && a.alphaStamp == b.alphaStamp && a.sourceKey == b.sourceKey &&
          a.sourceKeyed == b.sourceKeyed && a.hasRectA == b.hasRectA && a.hasRectB == b.hasRectB &&
          SameRect(a.rectA, b.rectA) && SameRect(a.rectB, b.rectB) && a.flags == b.flags && a.flagsB == b.flagsB &&
-         a.hasFx == b.hasFx && a.hasFxB == b.hasFxB &&
-         std::memcmp(&a.bltFastFx, &b.bltFastFx, sizeof a.bltFastFx) == 0 &&
-         std::memcmp(&a.bltFx, &b.bltFx, sizeof a.bltFx) == 0 &&
-         std::memcmp(&a.alphaFx, &b.alphaFx, sizeof a.alphaFx) == 0 &&
-         std::memcmp(&a.fillFx, &b.fillFx, sizeof a.fillFx) == 0 &&
-         std::memcmp(&a.textFx, &b.textFx, sizeof a.textFx) == 0 && a.rotation == b.rotation && a.colour == b.colour &&
-         a.memo == b.memo && a.hasText == b.hasText && a.text == b.text && SameRect(a.bounds, b.bounds);
+         a.hasFx == b.hasFx && a.hasFxB == b.hasFxB && SameBytes(&a.bltFastFx, &b.bltFastFx, sizeof a.bltFastFx) &&
+         SameBytes(&a.bltFx, &b.bltFx, sizeof a.bltFx) && SameBytes(&a.alphaFx, &b.alphaFx, sizeof a.alphaFx) &&
+         SameBytes(&a.fillFx, &b.fillFx, sizeof a.fillFx) && SameBytes(&a.textFx, &b.textFx, sizeof a.textFx) &&
+         a.rotation == b.rotation && a.colour == b.colour && a.memo == b.memo && a.hasText == b.hasText &&
+         a.text.size() == b.text.size() && SameBytes(a.text.data(), b.text.data(), a.text.size() * sizeof a.text[0]) &&
+         SameRect(a.bounds, b.bounds);
 }
 
 namespace {

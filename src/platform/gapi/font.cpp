@@ -10,11 +10,6 @@ namespace {
 
 constexpr uint32_t kMarker = 0xff0000;
 
-void UnrefImage(void*& image) {
-  if (image) pixman_image_unref(static_cast<pixman_image_t*>(image));
-  image = nullptr;
-}
-
 }   // namespace
 
 CGapiBitmapFont::CGapiBitmapFont(CGapiDraw* d) : CGapiSurface(d) {}
@@ -22,7 +17,6 @@ CGapiBitmapFont::CGapiBitmapFont(CGapiDraw* d) : CGapiSurface(d) {}
 CGapiBitmapFont::~CGapiBitmapFont() {
   // Kept calls still drawing with these glyphs are carried out while they are here.
   BeforeChange();
-  UnrefImage(atlasImage);
 }
 
 int32_t CGapiBitmapFont::CutGlyphs(const std::vector<WCHAR>& set, std::vector<Glyph>& out) const {
@@ -41,7 +35,6 @@ int32_t CGapiBitmapFont::CutGlyphs(const std::vector<WCHAR>& set, std::vector<Gl
 }
 
 void CGapiBitmapFont::BuildAtlas() {
-  UnrefImage(atlasImage);
   atlasWidth = width;
   atlasHeight = height > 0 ? height - 1 : 0;
   atlas.assign(size_t(atlasWidth) * atlasHeight, 0u);
@@ -50,9 +43,6 @@ void CGapiBitmapFont::BuildAtlas() {
     uint32_t p = pixels[width + i] & 0xffffff;
     atlas[i] = p == key ? 0u : (p | 0xff000000u);
   }
-  if (atlasWidth && atlasHeight)
-    atlasImage =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, int(atlasWidth), int(atlasHeight), atlas.data(), int(atlasWidth * 4));
   std::memset(lookup, 0, sizeof lookup);
   for (size_t i = glyphs.size(); i-- > 0;)
     if (glyphs[i].ch < 128) lookup[glyphs[i].ch] = WCHAR(i + 1);
@@ -116,14 +106,14 @@ int32_t CGapiSurface::DrawTextW(int32_t x, int32_t y, const WCHAR* text, CGapiBi
   uint32_t opacity = (bltFlags & GDBLTFAST_OPACITY) && bltFx ? bltFx->opacity : 255;
   if (opacity == 0) return 0;
   if (opacity > 255) opacity = 255;
-  pixman_image_t* atlas = GapiAccess::FontAtlas(*font);
-  pixman_image_t* dst = GapiAccess::Image(*this);
-  if (!atlas || !dst) return 0;
+  if (font->atlas.empty() || !GapiAccess::Image(*this)) return 0;
 
-  pixman_image_t* mask = opacity < 255 ? gapi::OpacityMask(opacity) : nullptr;
+  // Each glyph's rows laid over the surface as pixman's OVER lays them (through a solid mask when faded),
+  // a row at a time: a line of text is many narrow glyphs, each of which would be a call into pixman.
   const RECT clip = GapiAccess::ClipBounds(*this);
   const int64_t top = y, bottom = int64_t(y) + font->atlasHeight;
   const int64_t ct = std::max<int64_t>(top, clip.top), cb = std::min<int64_t>(bottom, clip.bottom);
+  const size_t atlasStride = font->atlasWidth;
   bool drew = false;
   if (cb > ct) {
     for (const WCHAR* p = text; *p; ++p) {
@@ -133,14 +123,15 @@ int32_t CGapiSurface::DrawTextW(int32_t x, int32_t y, const WCHAR* text, CGapiBi
       int64_t gx = g->x, gw = std::min<int64_t>(g->width, int64_t(font->atlasWidth) - g->x);
       int64_t l = std::max<int64_t>(pen, clip.left), r = std::min<int64_t>(pen + gw, clip.right);
       if (gw > 0 && r > l) {
-        pixman_image_composite32(PIXMAN_OP_OVER, atlas, mask, dst, int32_t(gx + (l - pen)), int32_t(ct - top), 0, 0,
-                                 int32_t(l), int32_t(ct), int32_t(r - l), int32_t(cb - ct));
+        const uint32_t* from = font->atlas.data() + size_t(ct - top) * atlasStride + size_t(gx + (l - pen));
+        uint32_t* to = pixels.data() + size_t(ct) * width + size_t(l);
+        for (int64_t row = ct; row < cb; ++row, from += atlasStride, to += width)
+          gapi::OverRow(from, to, int32_t(r - l), opacity);
         drew = true;
       }
       pen += g->width;
     }
   }
-  if (mask) pixman_image_unref(mask);
   if (drew) Touch();
   return 0;
 }

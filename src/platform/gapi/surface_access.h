@@ -57,6 +57,8 @@ struct GapiAccess {
   static void Touch(CGapiSurface& s) { s.Touch(); }
   // The pixels themselves, without marking them changed (the caller touches after writing).
   static uint32_t* Bits(CGapiSurface& s) { return s.pixels.data(); }
+  // The keyed copy's pixels, once Keyed has made it for the current key.
+  static const uint32_t* KeyedBits(CGapiSurface& s) { return s.cache->keyedBits.data(); }
   // The clipper as set, or null when none is.
   static const RECT* Clipper(const CGapiSurface& s) { return s.hasClipper ? &s.clipper : nullptr; }
   // The surface's colour key, when it has one.
@@ -67,8 +69,6 @@ struct GapiAccess {
   static CGapiDraw* Draw(const CGapiSurface& s) { return s.draw; }
   // The rectangle drawing may touch: the surface, narrowed by its clipper when one is set.
   static RECT ClipBounds(const CGapiSurface& s);
-
-  static pixman_image_t* FontAtlas(CGapiBitmapFont& f) { return static_cast<pixman_image_t*>(f.atlasImage); }
 };
 
 namespace gapi {
@@ -97,6 +97,11 @@ inline pixman_image_t* OpacityMask(uint32_t opacity) {
   pixman_color_t c{a, a, a, a};
   return pixman_image_create_solid_fill(&c);
 }
+
+// Lays a row of n premultiplied pixels over the destination row, each faded by `opacity` (255: not at
+// all): the pixels of pixman's OVER through a solid opacity mask (all four bytes, as its SSE2 path treats
+// them), four at a time where the processor allows, passing over empty pixels.
+void OverRow(const uint32_t* src, uint32_t* dst, int32_t n, uint32_t opacity);
 
 // Premultiplies one 8-bit channel by an 8-bit alpha with correct rounding.
 inline uint32_t MulDiv255(uint32_t c, uint32_t a) {

@@ -12,6 +12,7 @@ counter unwrapped by the frames presented (which are more by only the few frames
 menu present without counting them).
 """
 import base64
+import functools
 import json
 import http.server
 import os
@@ -56,18 +57,32 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class _AnsweringHandler(web_serve.QuietHandler):
+    """The server's own handler, keeping each answer's path (its query left out) and status in its
+    server's `answered`."""
+
+    def log_request(self, code="-", size="-"):
+        self.server.answered.append((self.path.split("?", 1)[0], int(code)))
+
+
 class PageServer:
     """The build's folder served on a free port of 127.0.0.1, from a thread of this process, as
-    scripts/web.sh serve serves it: each file in the compressed form the browser accepts."""
+    scripts/web.sh serve serves it: each file in the compressed form the browser accepts. `answered()`
+    lists the answers given so far, (path, status) each."""
 
     def __init__(self, folder):
         self.httpd = web_serve.server(folder, 0, quiet=True)
+        self.httpd.RequestHandlerClass = functools.partial(_AnsweringHandler, directory=folder)
+        self.httpd.answered = []
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
 
     def url(self, path):
         return "http://127.0.0.1:%d/%s" % (self.port, path)
+
+    def answered(self):
+        return list(getattr(self.httpd, "answered", []))
 
     def close(self):
         self.httpd.shutdown()

@@ -145,6 +145,12 @@ def check_offline(driver, web, work):
     try:
         open_page(driver, server, "test=1")
         wait_for_cache(driver, build, len(files))
+        # The worker keeps what the page has just loaded: a first visit sends each file once (but the
+        # page itself, whose address the worker's differs from).
+        sent = [path for path, status in server.answered() if status == 200 and path != "/index.html"]
+        twice = sorted({p for p in sent if sent.count(p) > 1})
+        if twice:
+            raise PageError("the first visit sent %s twice: %s" % (", ".join(twice), server.answered()))
         # A request that is not one of the page's files is left to the network: not answered, not kept.
         got = driver.execute_async_script("""
             const done = arguments[arguments.length - 1];
@@ -202,7 +208,11 @@ def check_offline(driver, web, work):
     # server is not the one it names. It is not taken, and the build in the cache stays whole.
     with open(os.path.join(folder, "tidewar.js"), "a") as f:
         f.write("\n// half-way\n")
-    open(worker, "w").write(text.replace('"%s"' % new_build, '"0123456789abcdef"'))
+    # Its files have a version of their own, as another build's would, so that the worker cannot take
+    # them from what the browser keeps of this one.
+    version = re.search(r'const VERSION = "([0-9a-f]+)"', text).group(1)
+    open(worker, "w").write(text.replace('"%s"' % new_build, '"0123456789abcdef"')
+                            .replace('"%s"' % version, '"fedcba9876543210"'))
     server = SamePortServer(folder, server.port)
     try:
         open_page(driver, server, "test=1")

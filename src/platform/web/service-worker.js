@@ -7,6 +7,7 @@
 // saved games in the browser's storage, other pages of the site) goes to the network as if there were
 // no worker.
 const BUILD = "@TIDEWAR_BUILD@";
+const VERSION = "@TIDEWAR_FILES_VERSION@";   // in the addresses the page asks for its files at
 const FILES = @TIDEWAR_FILES@;   // path under the scope -> SHA-256, in hex
 const PREFIX = "tidewar-build-";
 const CACHE = PREFIX + BUILD;
@@ -25,13 +26,28 @@ function ownFile(request) {
   return Object.prototype.hasOwnProperty.call(FILES, path) ? path : null;
 }
 
+// A file of the page, taken from the browser's own cache where the page has just loaded it at its
+// versioned address (those are kept for good), else asked for again: a first visit does not send the
+// page's megabytes twice.
+async function fetchOnce(url) {
+  const versioned = new URL(url);
+  versioned.searchParams.set("v", VERSION);
+  try {
+    const kept = await fetch(versioned, {cache: "only-if-cached", mode: "same-origin"});
+    if (kept.ok) return kept;
+  } catch (e) {
+    // not in the browser's cache
+  }
+  return fetch(url, {cache: "no-cache"});
+}
+
 self.addEventListener("install", event => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
     try {
       for (const [path, digest] of Object.entries(FILES)) {
         const url = new URL(path, self.registration.scope);
-        const response = await fetch(url, {cache: "no-cache"});
+        const response = await fetchOnce(url);
         if (!response.ok) throw new Error(path + ": HTTP " + response.status);
         const body = await response.clone().arrayBuffer();
         if (hex(await crypto.subtle.digest("SHA-256", body)) !== digest)

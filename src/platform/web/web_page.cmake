@@ -79,6 +79,7 @@ foreach(f ${TIDEWAR_WEB_APP_FILES})
   list(APPEND TIDEWAR_WEB_APP_SOURCES ${TIDEWAR_WEB_ASSETS}/web-app/${f})
 endforeach()
 set_property(TARGET tidewar APPEND PROPERTY LINK_DEPENDS ${TIDEWAR_WEB_APP_SOURCES}
+             ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/files_version.cmake
              ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/app_install.js
              ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/service-worker.js)
 add_custom_command(TARGET tidewar POST_BUILD
@@ -89,6 +90,6 @@ add_custom_command(TARGET tidewar POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_BINARY_DIR} "-DFILES=${TIDEWAR_WEB_VERSIONED_FILES}"
           -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page_version.cmake
   COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_BINARY_DIR} "-DFILES=${TIDEWAR_WEB_PAGE_FILES}"
-          -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/platform/web/service-worker.js
+          "-DVERSIONED=${TIDEWAR_WEB_VERSIONED_FILES}" -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/platform/web/service-worker.js
           -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/service_worker.cmake
   VERBATIM)

@@ -67,6 +67,7 @@ echo "== in headless Chromium, served by scripts/web_serve.py: the page as sent,
 echo "   to its first main-menu frame (5 loads, the cache off), idling in the main menu, and the battle frame in wasm"
 /usr/bin/python3 - "$here" "$web" "$native" <<'EOF'
 import os
+import re
 import statistics
 import sys
 import time
@@ -105,8 +106,9 @@ const all = [performance.getEntriesByType('navigation')[0]].concat(performance.g
 return all.map(e => ({name: e.name.replace(/^.*\\//, '').replace(/\\?.*$/, '') || 'index.html',
                       body: e.encodedBodySize, decoded: e.decodedBodySize, transfer: e.transferSize}));
 """
-# The splash's own length: 120 frames of 33 ms (src/app/startup.cpp); the targets are measured from it.
-SPLASH_MS = 120 * 33
+# The splash's own length once the game has loaded: its 120 frames' countdown and the frame in which the
+# menu takes over, 33 ms each (src/app/startup.cpp), about 4 s; the main menu's target is measured from it.
+SPLASH_MS = 121 * 33
 
 def children():
     """Each process's parent, from /proc."""
@@ -220,15 +222,35 @@ try:
         menus.append(got["menu"])
         if i == 0:
             sent = driver.execute_script(SENT)
-    # The page's own files; the browser's asking for a favicon (not found) is no part of it.
-    sent = [e for e in sent if e["name"] in ("index.html", "tidewar.js", "tidewar.wasm", "tidewar.data")]
+    # The page's own files: those the page loaded itself (the browser's asking for a favicon, not found,
+    # is no part of it), and the rest of what a first visit fetches, which the page's timing does not
+    # see: its manifest and icons, asked for by the browser, and its service worker with the files it
+    # keeps (the others it takes from the browser's cache), counted in the form the server sends them
+    # to this browser, Brotli.
+    # A file the page names twice (its icon, as the tab's and the home screen's) comes once.
+    once = {}
     for e in sent:
-        print("  sent %-18s %10d bytes  (%d decoded; %d with headers)" % (e["name"], e["body"], e["decoded"], e["transfer"]))
-    print("  sent in all            %10d bytes  (target <= 1 600 000; %d with headers; over HTTP the browser takes gzip,"
-          " Brotli only over HTTPS)" % (sum(e["body"] for e in sent), sum(e["transfer"] for e in sent)))
+        if e["body"] > 0 and e["name"] != "favicon.ico":
+            once.setdefault(e["name"], e)
+    sent = list(once.values())
+    worker = open(os.path.join(web, "service-worker.js")).read()
+    kept = re.findall(r'^  "([^"]+)": "[0-9a-f]{64}"', worker, re.M) + ["service-worker.js"]
+    loaded = {e["name"] for e in sent}
+    for name in kept:
+        if os.path.basename(name) in loaded:
+            continue
+        path = os.path.join(web, name)
+        packed = path + ".br" if os.path.exists(path + ".br") else path
+        size = os.path.getsize(packed)
+        sent.append({"name": name + " *", "body": size, "decoded": os.path.getsize(path), "transfer": size})
+    for e in sent:
+        print("  sent %-30s %10d bytes  (%d decoded; %d with headers)" % (e["name"], e["body"], e["decoded"], e["transfer"]))
+    print("  sent in all            %10d bytes  (target <= 1 600 000; %d with headers; * the file's Brotli form"
+          " as the server sends it, the browser's own fetching)" % (
+              sum(e["body"] for e in sent), sum(e["transfer"] for e in sent)))
     print("  first frame presented  %7.0f ms   (target <= 300; loads: %s)" % (
         statistics.median(firsts), ", ".join("%.0f" % t for t in firsts)))
-    print("  first main-menu frame  %7.0f ms   (target <= %d + 300, the splash's 120 frames; loads: %s)" % (
+    print("  first main-menu frame  %7.0f ms   (target <= %d + 300, the splash's 121 frames; loads: %s)" % (
         statistics.median(menus), SPLASH_MS, ", ".join("%.0f" % t for t in menus)))
     # Idling in the main menu: the CPU time of all of Chromium's processes together over 20 s, as a
     # share of one core, and how often the renderer's threads were woken (their context switches).

@@ -4,7 +4,7 @@
 // which the game's PNG reader refuses until the page has written it back as a PNG file (its pixels are
 // checked there, by page_pictures_test.py); every sound effect with the desktop's header up to its samples and
 // its samples sent as Ogg Opus, so that the game's WAV check refuses it until the page has decoded it;
-// every other file the same bytes.
+// every other file the same bytes; and the web app's icons and poster, each with the generator's pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,3 +99,27 @@ TEST_P(WebAssets, EachFileIsTheDesktopsInTheFormThePageSends) {
 INSTANTIATE_TEST_SUITE_P(Folders, WebAssets, testing::Values("data", "audio"));
 
 }   // namespace
+
+// The web app's pictures (its icons and the page's poster), recompressed for sending beside the page:
+// each the generator's, pixel for pixel, in no more bytes.
+TEST(WebAppPictures, EachIsTheGeneratorsInNoMoreBytes) {
+  const fs::path drawn = kWeb / "native" / "web-app", page = kWeb / "page" / "assets" / "web-app";
+  size_t pictures = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(drawn)) {
+    if (entry.path().extension() != ".png") continue;
+    const fs::path name = fs::relative(entry.path(), drawn);
+    SCOPED_TRACE(name.string());
+    ++pictures;
+    const std::vector<uint8_t> want = Bytes(entry.path()), got = Bytes(page / name);
+    ASSERT_FALSE(got.empty()) << "not in the page's copy";
+    EXPECT_LE(got.size(), want.size());
+    uint32_t w0 = 0, h0 = 0, w1 = 0, h1 = 0;
+    std::vector<uint32_t> p0, p1;
+    ASSERT_EQ(gapi::DecodePng(want, w0, h0, p0), 0);
+    ASSERT_EQ(gapi::DecodePng(got, w1, h1, p1), 0);
+    EXPECT_EQ(w1, w0);
+    EXPECT_EQ(h1, h0);
+    EXPECT_TRUE(p1 == p0) << "the page's picture has other pixels";
+  }
+  EXPECT_GT(pictures, 0u) << drawn << " holds no picture: build the page first (scripts/web.sh)";
+}

@@ -3,7 +3,7 @@
 # or, where smaller still, as lossless WebP under the PNG's name (tools/webassets/png_webp.py; the page
 # writes them back into PNG files before the game starts), each sound effect as its WAV header followed
 # by its samples in Ogg Opus (tools/webassets/wav_opus.py; the page decodes them back into WAV files
-# before the game starts), everything else as it is; and the page's poster recompressed beside them.
+# before the game starts), everything else as it is; and the web app's icons and poster recompressed beside them.
 # Included by web_page.cmake, which packs the folder; TIDEWAR_WEB_PAGE_ASSET_FILES lists its files.
 find_program(TIDEWAR_ZOPFLIPNG zopflipng REQUIRED)
 find_program(TIDEWAR_CWEBP cwebp REQUIRED)
@@ -37,10 +37,20 @@ foreach(file IN LISTS asset_files)
   endif()
   list(APPEND TIDEWAR_WEB_PAGE_ASSET_FILES ${to})
 endforeach()
-# The page's poster (the web app's files, cmake/web_app_files.cmake), recompressed the same way; it is
-# sent beside the page, not packed.
-set(TIDEWAR_WEB_POSTER ${TIDEWAR_WEB_PAGE_ASSETS}/tidewar-poster.png)
-add_custom_command(OUTPUT ${TIDEWAR_WEB_POSTER}
-  COMMAND ${TIDEWAR_ZOPFLIPNG} -y ${TIDEWAR_WEB_ASSETS}/web-app/tidewar-poster.png ${TIDEWAR_WEB_POSTER} > /dev/null
-  DEPENDS ${TIDEWAR_WEB_ASSETS}/web-app/tidewar-poster.png VERBATIM)
-add_custom_target(tidewar_web_assets DEPENDS ${TIDEWAR_WEB_PAGE_ASSET_FILES} ${TIDEWAR_WEB_POSTER})
+# The web app's pictures (its icons and the page's poster, cmake/web_app_files.cmake), recompressed the
+# same way into assets/web-app; they are sent beside the page, not packed.
+include(${CMAKE_SOURCE_DIR}/cmake/web_app_files.cmake)
+set(TIDEWAR_WEB_APP_PICTURES)
+foreach(f ${TIDEWAR_WEB_APP_FILES})
+  if(f MATCHES "\\.png$")
+    set(to ${TIDEWAR_WEB_PAGE_ASSETS}/web-app/${f})
+    get_filename_component(folder ${to} DIRECTORY)
+    add_custom_command(OUTPUT ${to}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND ${TIDEWAR_ZOPFLIPNG} -y ${TIDEWAR_WEB_ASSETS}/web-app/${f} ${to} > /dev/null
+      DEPENDS ${TIDEWAR_WEB_ASSETS}/web-app/${f} VERBATIM)
+    list(APPEND TIDEWAR_WEB_APP_PICTURES ${to})
+  endif()
+endforeach()
+set(TIDEWAR_WEB_POSTER ${TIDEWAR_WEB_PAGE_ASSETS}/web-app/tidewar-poster.png)
+add_custom_target(tidewar_web_assets DEPENDS ${TIDEWAR_WEB_PAGE_ASSET_FILES} ${TIDEWAR_WEB_APP_PICTURES})

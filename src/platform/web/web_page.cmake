@@ -74,6 +74,9 @@ include(${CMAKE_SOURCE_DIR}/cmake/web_app_files.cmake)
 # The page's files but the page itself, whose version index.html carries in their addresses.
 set(TIDEWAR_WEB_VERSIONED_FILES tidewar.js tidewar.wasm tidewar.data app_install.js ${TIDEWAR_WEB_APP_FILES})
 set(TIDEWAR_WEB_PAGE_FILES index.html ${TIDEWAR_WEB_VERSIONED_FILES})
+# What the service worker keeps for offline visits: all of them but the icons only an install fetches.
+set(TIDEWAR_WEB_KEPT_FILES ${TIDEWAR_WEB_PAGE_FILES})
+list(REMOVE_ITEM TIDEWAR_WEB_KEPT_FILES ${TIDEWAR_WEB_APP_INSTALL_ICONS})
 set(TIDEWAR_WEB_APP_SOURCES)
 foreach(f ${TIDEWAR_WEB_APP_FILES})
   list(APPEND TIDEWAR_WEB_APP_SOURCES ${TIDEWAR_WEB_ASSETS}/web-app/${f})
@@ -85,11 +88,11 @@ set_property(TARGET tidewar APPEND PROPERTY LINK_DEPENDS ${TIDEWAR_WEB_APP_SOURC
 add_custom_command(TARGET tidewar POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/tidewar.html ${CMAKE_BINARY_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${TIDEWAR_WEB_ASSETS}/web-app ${CMAKE_BINARY_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${TIDEWAR_WEB_POSTER} ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${TIDEWAR_WEB_PAGE_ASSETS}/web-app ${CMAKE_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/app_install.js ${CMAKE_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_BINARY_DIR} "-DFILES=${TIDEWAR_WEB_VERSIONED_FILES}"
           -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page_version.cmake
-  COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_BINARY_DIR} "-DFILES=${TIDEWAR_WEB_PAGE_FILES}"
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_BINARY_DIR} "-DFILES=${TIDEWAR_WEB_KEPT_FILES}"
           "-DVERSIONED=${TIDEWAR_WEB_VERSIONED_FILES}" -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/platform/web/service-worker.js
           -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/service_worker.cmake
   VERBATIM)
